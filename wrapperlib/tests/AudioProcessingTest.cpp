@@ -70,7 +70,14 @@ public:
     }
     bool RebindEngineStreams(float) override { return true; }
     void SetExchangeSampleRate(float) override {}
-    void SetSlotThreadsRunning(bool running) override { mActivationSteps.push_back(running ? "start" : "stop"); }
+    bool SetSlotThreadsRunning(bool running) override
+    {
+        if (!mHasMixer)
+            return false;
+        mActivationSteps.push_back(running ? "start" : "stop");
+        return true;
+    }
+    void ResetEngineExchanges() override { mActivationSteps.push_back("exchanges reset"); }
     bool IsAAXWrapper() const override { return mAAXWrapper; }
     void PulsePanic() override { mActivationSteps.push_back("panic"); }
     void TellValuesOwedAtActivation() override { mActivationSteps.push_back("owed values"); }
@@ -101,6 +108,7 @@ public:
     std::function<void()> mFault;
     std::vector<bool> mWakes;
     bool mAAXWrapper = false;
+    bool mHasMixer = true;
     std::vector<std::string> mActivationSteps;
 };
 
@@ -284,25 +292,29 @@ TEST_F(AudioProcessingOnSite, AFailureInTheAudioCallIsReportedToTheSiteAndLogged
 
 // A host's activation: the slots' threads first, then what a reopened instrument owes the host,
 // the panic only where the wrapper would leave notes hanging, and the component last; a
-// deactivation stops the threads and owes nothing.
+// deactivation stops the threads, then ends the exchanges no block will serve, and owes nothing.
+// Without a mixer there are no threads, and no exchanges are reset either.
 TEST_F(AudioProcessingOnSite, ActivationPulsesThePanicOnlyInTheWrapperThatNeedsItBeforeTheOwedValues)
 {
     struct Case
     {
         bool aaxWrapper;
+        bool hasMixer;
         std::vector<std::string> steps;
     };
     const std::vector<Case> cases = {
-        {false, {"start", "owed values", "activate", "stop", "deactivate"}},
-        {true, {"start", "panic", "owed values", "activate", "stop", "deactivate"}},
+        {false, true, {"start", "owed values", "activate", "stop", "exchanges reset", "deactivate"}},
+        {true, true, {"start", "panic", "owed values", "activate", "stop", "exchanges reset", "deactivate"}},
+        {false, false, {"owed values", "activate", "deactivate"}},
     };
     for (const Case& c : cases)
     {
         mSite.mAAXWrapper = c.aaxWrapper;
+        mSite.mHasMixer = c.hasMixer;
         mSite.mActivationSteps.clear();
         EXPECT_EQ(mAudio.SetActive(1), Steinberg::kResultOk);
         EXPECT_EQ(mAudio.SetActive(0), Steinberg::kResultOk);
-        EXPECT_EQ(mSite.mActivationSteps, c.steps) << "wrapper " << c.aaxWrapper;
+        EXPECT_EQ(mSite.mActivationSteps, c.steps) << "wrapper " << c.aaxWrapper << ", mixer " << c.hasMixer;
     }
 }
 

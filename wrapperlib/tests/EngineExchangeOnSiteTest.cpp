@@ -168,6 +168,39 @@ TEST_F(EngineExchangeOnSiteTest, ASlot0RequestGoesLiveWholeInOneBlock)
     EXPECT_EQ(SwapStateOf(1), EngineExchange::kSwapIdle);
 }
 
+// The block's settings are in the swap state the mixer reads before the exchanges are served: the
+// transition kind decides whether a request is served by this block at all.
+TEST_F(EngineExchangeOnSiteTest, EachBlocksSettingsReachTheSwapStateBeforeItsExchangesAreServed)
+{
+    mSite.mAudioRunning = true;
+    mSite.mPendingInPrepared[1] = true;
+    std::thread requester([&] { mExchange.RequestSlotEngineSwap(1, 21, true); });
+    AwaitRequest(1);
+    struct Case
+    {
+        const char* name;
+        EngineExchange::BlockSettings settings;
+        std::int32_t swapState;
+    };
+    const Case cases[] = {
+        {"no smooth transition: the request waits", {0, true, 3, true}, EngineExchange::kSwapRequested},
+        {"a transition: the request is served", {1, false, 5, false}, EngineExchange::kSwapServed},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mExchange.ServeEngineExchanges(c.settings);
+        const SlotSwapState& state = mExchange.SwapState();
+        EXPECT_EQ(state.mode, c.settings.mTransitionKind);
+        EXPECT_EQ(state.waitForLoad, c.settings.mWaitForLoad);
+        EXPECT_EQ(state.hostKind, c.settings.mHostKind);
+        EXPECT_EQ(state.multiCore, c.settings.mMultiCore);
+        EXPECT_EQ(SwapStateOf(1), c.swapState);
+    }
+    requester.join();
+    EXPECT_EQ(mSite.mPlaying[1].mProcessorId, 21);
+}
+
 TEST_F(EngineExchangeOnSiteTest, TheAudioCallLeavesARequestItCannotServeForALaterBlock)
 {
     struct Case

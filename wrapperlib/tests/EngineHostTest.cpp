@@ -256,6 +256,7 @@ TEST_F(EngineHostValuesTest, WithoutAnEngineEveryCallIsHarmless)
     EXPECT_EQ(mHost.Manager(), nullptr);
     EXPECT_EQ(mHost.ProcessData(), nullptr);
     EXPECT_EQ(mHost.Mixer(), nullptr);
+    EXPECT_EQ(mHost.GetEngineSlotCount(), 1u) << "slot 0 alone";
 }
 
 // A real processor manager over the counter engine.
@@ -282,6 +283,7 @@ TEST_F(EngineHostSetUpTest, InitProcessingMakesTheManagersAndAdoptsTheEnginesBus
     ASSERT_NE(mHost.ProcessData(), nullptr);
     ASSERT_NE(mHost.Mixer(), nullptr);
     EXPECT_TRUE(mHost.Mixer()->IsCpuLoadWanted());
+    EXPECT_EQ(mHost.GetEngineSlotCount(), mHost.Manager()->GetSlotCount());
     // The counter engine reads a stereo input and supports 44.1 to 96 kHz.
     EXPECT_EQ(mSite.mEngineBuses, std::vector<std::int32_t>{1});
     EXPECT_EQ(mSite.mRates, (std::vector<std::pair<float, float>>{{44100.0f, 96000.0f}}));
@@ -293,6 +295,7 @@ TEST_F(EngineHostSetUpTest, InitProcessingMakesTheManagersAndAdoptsTheEnginesBus
     EXPECT_EQ(mHost.Manager(), nullptr);
     EXPECT_EQ(mHost.ProcessData(), nullptr);
     EXPECT_EQ(mHost.Mixer(), nullptr);
+    EXPECT_EQ(mHost.GetEngineSlotCount(), 1u);
 }
 
 TEST_F(EngineHostSetUpTest, TheStandaloneApplicationHearsTheBoundsAsAdoptedAtEachSetUp)

@@ -206,6 +206,32 @@ TEST_F(HardwareControllerChoiceTest, TheConnectedControllerIsChosenAsItsItemWhos
     EXPECT_EQ(mSite.TakeCalls(), std::vector<std::string>{"post choice"});
 }
 
+// Initialize's choice follows the last read of the controllers file: none after a read that failed.
+TEST_F(HardwareControllerChoiceTest, InitializesChoiceIsMadeOnlyAfterTheControllersFileWasRead)
+{
+    GiveOutputManager();
+    mSite.mOffMessageThread = true;
+    struct Case
+    {
+        const char* what;
+        std::string file;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {"the file read", ControllersFile(), {"post choice"}},
+        {"the file missing", (mFolder.Path() / "missing.xml").string(), {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mSite.mInstrumentFile = c.file;
+        mChoice.LoadOutputMidiControllers();
+        mSite.TakeCalls();
+        mChoice.ChooseHardwareControllerOnceRead();
+        EXPECT_EQ(mSite.TakeCalls(), c.calls);
+    }
+}
+
 TEST_F(HardwareControllerChoiceTest, TheControllerMadeCurrentIsKeptInTheStateAndABrowsedPresetForgotten)
 {
     const std::optional<ParamId> nameId = mWired.mModel.GetReservedInternalParamId(8, 0);

@@ -107,6 +107,7 @@ public:
         return !mRefuseRunLoop;
     }
     void DetachRunLoop(Linux::IRunLoop* runLoop) override { mDetached.push_back(runLoop); }
+    void TellHostFamily(std::int32_t family) override { mToldFamilies.push_back(family); }
 
     // The posted work, run as the message thread runs it.
     void RunPosted()
@@ -122,6 +123,7 @@ public:
     bool mCanPost = true;
     bool mRunLoopAttached = false;
     bool mRefuseRunLoop = false;
+    std::vector<std::int32_t> mToldFamilies;
     std::vector<std::function<void()>> mPosted;
     std::map<FUnknown*, Linux::IRunLoop*> mOffered;
     std::vector<Linux::IRunLoop*> mAttached;
@@ -441,21 +443,24 @@ TEST(HostLinkTest, TheHostApplicationIsTheOneDetectedWhenAsked)
     SetDetectedHostApplication(kHostUnknown);
 }
 
-// The family the road of changes is told is the one of the application detected when initialize asked, and none
-// before it asked.
+// The family the road of changes is told is the one of the application detected when initialize asked, told
+// as it is detected, and none before it asked.
 TEST(HostLinkTest, TheHostFamilyIsTheDetectedApplicationsFamily)
 {
     HostLinkRecordingSite site;
     HostLink link(site);
     EXPECT_EQ(link.GetHostFamily(), 0);
+    EXPECT_TRUE(site.mToldFamilies.empty()) << "nothing told before the detection";
     const std::pair<std::int32_t, std::int32_t> cases[] = {
         {kHostLogic, 2}, {kHostProTools, 7}, {kHostDigitalPerformer, 11}, {kHostStudioOne, 6}, {kHostUnknown, 0}};
     for (const auto& [application, family] : cases)
     {
+        site.mToldFamilies.clear();
         SetDetectedHostApplication(application);
         link.DetectHostApplication();
         SetDetectedHostApplication(kHostLogic);
         EXPECT_EQ(link.GetHostFamily(), family) << application;
+        EXPECT_EQ(site.mToldFamilies, std::vector<std::int32_t>{family}) << application << ": told once, at once";
     }
     SetDetectedHostApplication(kHostUnknown);
 }

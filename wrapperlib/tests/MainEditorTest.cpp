@@ -503,6 +503,23 @@ TEST_F(MainEditorOnSiteTest, TheOpenViewTakesTheInterfaceWithTheMacroLabelsHeldA
         EXPECT_EQ(site.mCalls, firstOpening);
         EXPECT_TRUE(view->IsInterfaceConnected());
         EXPECT_EQ(editor.GetRootView()->getWidth(), 300);
+        // The builder and its widgets are handed out only while the host holds the view open.
+        struct OpenCase
+        {
+            const char* name;
+            JucedBaseView* open;
+            bool handedOut;
+        };
+        for (const OpenCase& c : {OpenCase{"the view open", view.get(), true}, OpenCase{"none open", nullptr, false}})
+        {
+            SCOPED_TRACE(c.name);
+            site.mOpenView = c.open;
+            EXPECT_EQ(editor.GetOpenEditorBuilder(), c.handedOut ? editor.GetBuilder() : nullptr);
+            EXPECT_EQ(editor.FindOpenEditorWidget("Slot 1 View"),
+                      c.handedOut ? editor.FindBuiltWidget("Slot 1 View") : nullptr);
+        }
+        EXPECT_NE(editor.FindBuiltWidget("Slot 1 View"), nullptr);
+        site.mOpenView = view.get();
 
         // The kept interface is placed again: only what was stored silently is told, and a refresh
         // of the labels that fails lets the macros hear the pages again.

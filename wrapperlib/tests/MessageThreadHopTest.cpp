@@ -5,6 +5,7 @@
 
 #include "EditorHost/LinuxMessageThread.h"
 #include "Messages/MessageThreadHop.h"
+#include "Messages/MessageThreadWait.h"
 
 #include <juce_events/juce_events.h>
 
@@ -47,6 +48,34 @@ TEST(MessageThreadHopTest, TheWorkIsPostedOnlyFromAnotherThreadWithAQueueAndRuns
         std::string done;
         decision.RunHereOrPost([&done] { done += "here"; }, [&done] { done += "posted"; });
         EXPECT_EQ(done, hop.mPosted ? "posted" : "here");
+    }
+}
+
+// A caller blocks for the message thread only from another thread while our own thread serves the
+// toolkit: on the message thread it would wait for itself, under a host's loop for the host's
+// thread that may be waiting for it.
+TEST(MessageThreadWaitTest, OnlyAnotherThreadWaitsAndOnlyWhileNoHostLoopServesTheToolkit)
+{
+    struct WaitCase
+    {
+        const char* mName;
+        bool mOnMessageThread;
+        bool mHostRunLoopServes;
+        bool mMayWait;
+    };
+    const WaitCase cases[] = {
+        {"another thread, our own loop", false, false, true},
+        {"another thread, the host's loop", false, true, false},
+        {"the message thread, our own loop", true, false, false},
+        {"the message thread, the host's loop", true, true, false},
+    };
+    for (const WaitCase& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        EXPECT_EQ((MessageThreadWait{.mOnMessageThread = c.mOnMessageThread,
+                                     .mHostRunLoopServes = c.mHostRunLoopServes}
+                       .MayWait()),
+                  c.mMayWait);
     }
 }
 

@@ -93,7 +93,7 @@ public:
     {
         return mConfig;
     }
-    std::string GetDescriptionPath() const override { return {}; }
+    std::string GetMainInstrumentName() const override { return {}; }
 
 private:
     Norvane::JuceNorvaneLib::MidiAssignmentConfig mConfig;

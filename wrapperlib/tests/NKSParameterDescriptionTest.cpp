@@ -45,7 +45,7 @@ public:
     {
         return mConfigs.at({key.name, key.factory});
     }
-    std::string GetDescriptionPath() const override { return mPath; }
+    std::string GetMainInstrumentName() const override { return mInstrument; }
 
     ParamId Add(ParameterDescriptor descriptor)
     {
@@ -68,7 +68,7 @@ public:
     ParameterDescriptors mDescriptors;
     bool mHasDescriptors = true;
     std::map<std::pair<std::string, bool>, MidiAssignmentConfig> mConfigs;
-    std::string mPath;
+    std::string mInstrument = "Instrument";
 };
 
 ParameterDescriptor Described(const std::string& displayName, const std::string& group, const std::string& section)
@@ -184,14 +184,14 @@ TEST_F(NKSParameterDescriptionTest, TheMetadataIsWrittenOnlyWhole)
     EXPECT_EQ(mDescription.WriteMetadata(cut), Steinberg::kResultFalse);
 }
 
-// The text file lists the performance controls, then each group's sections with their parameters;
-// a file that cannot be made is reported.
+// The text file, named after the instrument, lists the performance controls, then each group's
+// sections with their parameters; a file that cannot be made is reported.
 TEST_F(NKSParameterDescriptionTest, TheDescriptionFileListsThePageThenTheGroups)
 {
     TestSupport::TempFolder folder;
-    mSource.mPath = folder.Slash() + "Instrument_NKS2.txt";
-    ASSERT_TRUE(mDescription.WriteDescription());
-    std::ifstream file(mSource.mPath);
+    mSource.mInstrument = "Palmkeys";
+    ASSERT_TRUE(mDescription.WriteDescriptionInto(folder.Path().string()));
+    std::ifstream file(folder.Slash() + "Palmkeys_NKS2.txt");
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);)
         lines.push_back(line);
@@ -203,8 +203,7 @@ TEST_F(NKSParameterDescriptionTest, TheDescriptionFileListsThePageThenTheGroups)
                                                "----- " + tune + " Fine Tune", "# Filter", "=== Main",
                                                "----- " + drive + " Drive On/Off"}));
 
-    mSource.mPath = folder.Slash() + "missing/Instrument_NKS2.txt";
-    EXPECT_FALSE(mDescription.WriteDescription());
+    EXPECT_FALSE(mDescription.WriteDescriptionInto(folder.Slash() + "missing"));
 }
 
 } // namespace NKSParameterDescriptionTesting

@@ -383,6 +383,30 @@ TEST_F(OpeningLoadTest, APresetThatDoesNotLoadIsPassedOverForTheStartingVoice)
     EXPECT_TRUE(Logged("The default preset could not be applied: Starting voice"));
 }
 
+// Initialize reads the opening preset only when the host gave no state: a state brings the first
+// sound itself, and the preset read before stays untouched.
+TEST_F(OpeningLoadTest, InitializeReadsTheOpeningPresetOnlyWithoutAState)
+{
+    const fs::path mine = mFolder.Path() / "user" / "Mine";
+    WritePreset(mine, "Mine");
+    mSite.mChosen = mine.string();
+    struct Case
+    {
+        const char* what;
+        bool stateReceived;
+        bool read;
+        const char* preset;
+    };
+    for (const Case& c : {Case{"a state received", true, false, ""}, Case{"no state", false, true, "Mine"}})
+    {
+        SCOPED_TRACE(c.what);
+        mLoad.ForgetPreset();
+        mSite.mStateReceived = c.stateReceived;
+        EXPECT_EQ(mLoad.ReadOpeningPreset(), c.read);
+        EXPECT_EQ(mLoad.GetPreset().mId.mName, c.preset);
+    }
+}
+
 // A named bank's default (the mono or stereo insert's) has no stand-in: when it does not read, nothing
 // is read and the preset read before stays.
 TEST_F(OpeningLoadTest, ANamedBanksMissingDefaultHasNoStandIn)

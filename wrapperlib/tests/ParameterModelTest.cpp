@@ -151,6 +151,27 @@ TEST_F(ParameterModelTest, SlotZerosParametersAreMadeAfreshInBothSetsForTheSameI
     EXPECT_EQ(mRemade, std::vector<std::uint32_t>{0});
 }
 
+// Initialize plays the main instrument unless slot 0 of the live set holds one already; the loading
+// set is not touched.
+TEST_F(ParameterModelTest, SlotZeroTakesTheMainInstrumentOnlyWhileItHasNone)
+{
+    struct Case
+    {
+        const char* name;
+        InstrumentId held;
+        InstrumentId taken;
+    };
+    constexpr InstrumentId kOther = 7;
+    for (const Case& c : {Case{"none yet", 0, kMainInstrument}, Case{"one in place", kOther, kOther}})
+    {
+        SCOPED_TRACE(c.name);
+        mModel.Live().mSlots[0].mInstrumentId = c.held;
+        EXPECT_EQ(mModel.TakeMainSlotInstrument(), c.taken);
+        EXPECT_EQ(mModel.GetSlotInstrument(0, false), c.taken);
+        EXPECT_EQ(mModel.GetSlotInstrument(0, true), kInstrument) << "the loading set keeps its own";
+    }
+}
+
 // Emptying a range of slots empties those and leaves the slot past its end.
 TEST_F(ParameterModelTest, EmptyingSlotsStopsBeforeTheEndOfTheRange)
 {

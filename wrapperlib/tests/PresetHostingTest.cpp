@@ -326,6 +326,20 @@ TEST_F(PresetHostingTest, ALoadThatIsNotAppliedRecordsNothing)
     }
 }
 
+// Work run as a load sees the loading flag up, and the flag is down after it whatever it was.
+TEST_F(PresetHostingTest, WorkRunAsALoadSeesTheLoadingFlagUpAndLeavesItDown)
+{
+    for (const bool before : {false, true})
+    {
+        SCOPED_TRACE(before);
+        mHosting.SetPresetLoadingFlag(before);
+        bool during = false;
+        mHosting.RunAsPresetLoad([&] { during = mHosting.GetPresetLoadingFlag(); });
+        EXPECT_TRUE(during);
+        EXPECT_FALSE(mHosting.GetPresetLoadingFlag());
+    }
+}
+
 TEST_F(PresetHostingTest, ThePreviewModeIsMirroredAndAnnouncedOncePerChange)
 {
     CountingListener listener;

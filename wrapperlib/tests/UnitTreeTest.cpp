@@ -1,6 +1,7 @@
 // The host's unit tree on a site of its own: built from the site's slot 0 into the site's tables,
 // replaced rather than doubled by a second build.
 
+#include "Params/ParameterDescriptor.h"
 #include "Units/IUnitTreeSite.h"
 #include "Units/UnitTree.h"
 #include "Units/UnitsAndProgramLists.h"
@@ -10,10 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A namespace of its own keeps the SDK's names (ParamValue, kNoParamId) from meeting the wrapper's in
@@ -34,7 +37,12 @@ public:
 
     UnitsAndProgramLists::IUnitTables& Tables() override { return *this; }
     std::optional<ParamId> FirstProgramChangeId() const override { return mFirstProgramChange; }
-    std::vector<ParameterGroup> ParameterGroups() const override { return mGroups; }
+    std::optional<std::size_t> HostParamCount() const override { return mHostParamCount; }
+    const ParameterDescriptor* FindDescriptor(ParamId id) const override
+    {
+        const auto found = mDescriptors.find(id);
+        return found != mDescriptors.end() ? &found->second : nullptr;
+    }
     Vst::Parameter* FindHostParameter(ParamId id) override
     {
         return id < mParameters.size() ? mParameters[id].get() : nullptr;
@@ -59,8 +67,19 @@ public:
     }
     Vst::UnitID UnitOf(ParamId id) const { return mParameters.at(id)->getInfo().unitId; }
 
+    // Slot 0's description of a parameter named so, in that group and section ("" for none).
+    void Describe(ParamId id, const std::string& name, const std::string& group, const std::string& section)
+    {
+        ParameterDescriptor descriptor;
+        descriptor.name = name;
+        descriptor.parent_group_name = group;
+        descriptor.group_name = section;
+        mDescriptors[id] = std::move(descriptor);
+    }
+
     std::optional<ParamId> mFirstProgramChange;
-    std::vector<ParameterGroup> mGroups;
+    std::optional<std::size_t> mHostParamCount;
+    std::map<ParamId, ParameterDescriptor> mDescriptors;
     std::vector<std::unique_ptr<Vst::Parameter>> mParameters;
     std::vector<IPtr<Vst::Unit>> mUnits;
     std::vector<IPtr<Vst::ProgramList>> mLists;
@@ -71,7 +90,10 @@ TEST(UnitTree, BuildsSlotZerosTreeIntoTheTablesAndASecondBuildReplacesIt)
 {
     TreeTestSite site(40);
     site.mFirstProgramChange = ParamId{20};
-    site.mGroups = {{"Master", {{"Main", {{0, "Volume"}}}}}, {"Filter", {{"Main", {{1, "Cutoff"}}}, {"Env", {{2, "Attack"}}}}}};
+    site.mHostParamCount = 40;
+    site.Describe(0, "Volume", "", "");
+    site.Describe(1, "Cutoff", "Filter", "");
+    site.Describe(2, "Attack", "Filter", "Env");
     UnitTree tree(site);
 
     for (int build = 1; build <= 2; ++build)
@@ -101,12 +123,40 @@ TEST(UnitTree, BuildsSlotZerosTreeIntoTheTablesAndASecondBuildReplacesIt)
 TEST(UnitTree, AnInstrumentWithoutProgramChangesGetsNoProgramLists)
 {
     TreeTestSite site(4);
-    site.mGroups = {{"Master", {{"Main", {{0, "Volume"}}}}}};
+    site.mHostParamCount = 4;
+    site.Describe(0, "Volume", "", "");
     UnitTree tree(site);
     tree.Build();
     EXPECT_EQ(site.mUnits.size(), 2u);
     EXPECT_TRUE(site.mLists.empty());
     EXPECT_EQ(site.Parents().at(UnitsAndProgramLists::kFirstGroupUnitId), Vst::kRootUnitId);
+}
+
+// The groups come from the descriptions of the host parameters slot 0 declares: none without
+// descriptions, and a description past the declared count places nothing.
+TEST(UnitTree, TheGroupsComeFromTheDescriptionsOfTheDeclaredHostParameters)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<std::size_t> count;
+        std::size_t units;
+        Vst::UnitID unitOfCutoff;
+    };
+    for (const Case& c : {Case{"no descriptions", std::nullopt, 1, Vst::kRootUnitId},
+                          Case{"only the first parameter declared", 1, 2, Vst::kRootUnitId},
+                          Case{"both declared", 2, 3, UnitsAndProgramLists::kFirstGroupUnitId + 1}})
+    {
+        SCOPED_TRACE(c.name);
+        TreeTestSite site(4);
+        site.mHostParamCount = c.count;
+        site.Describe(0, "Volume", "", "");
+        site.Describe(1, "Cutoff", "Filter", "");
+        UnitTree tree(site);
+        tree.Build();
+        EXPECT_EQ(site.mUnits.size(), c.units);
+        EXPECT_EQ(site.UnitOf(1), c.unitOfCutoff);
+    }
 }
 
 } // namespace UnitTreeTests

@@ -49,11 +49,14 @@ public:
     }
     void OpenAudioSettings() override { ++mAudioSettingsOpened; }
     std::optional<std::string> GetRequestedPortName() const override { return mRequestedPort; }
-    std::string GetPortOpenErrorMessage(const std::string& portName) override
+    std::optional<std::string> GetPortOpenErrorMessage(const std::string& portName) override
     {
+        if (!mManagerAnswers)
+            return std::nullopt;
         return "The library holds " + portName + ".";
     }
     void RetryMidiPort(const std::string& controllerName) override { mRetried.push_back(controllerName); }
+    bool IsTerminating() const override { return mTerminating; }
     void RunWhenEditorCreated(std::function<void()> work) override { mAtEditorCreation.push_back(std::move(work)); }
     void RunOnMessageThread(std::function<void()> work) override { mPosted.push_back(std::move(work)); }
     void RunAfter(int delayMs, std::function<void()> work) override
@@ -76,6 +79,9 @@ public:
     bool mRateSupported = true;
     bool mStandalone = false;
     std::optional<std::string> mRequestedPort;
+    // Whether a manager is still there to give the port library's words when asked.
+    bool mManagerAnswers = true;
+    bool mTerminating = false;
     int mLatencyTold = 0;
     int mAudioSettingsOpened = 0;
     std::vector<std::pair<std::int32_t, std::int32_t>> mRangesSent;
@@ -206,12 +212,19 @@ TEST_F(UserNoticesTest, APortThatWouldNotOpenIsNamedInTheWordsThatFitAndRetryTri
         bool standalone;
         std::optional<std::string> requested;
         std::string message;
+        bool managerAnswers = true;
+        // Terminating by the time the delay ends: the retry opens nothing.
+        bool terminating = false;
     };
     const Case cases[] = {
         {"the manager's port in the port library's words", false, "Tonedeck Port 2",
          "The library holds Tonedeck Port 2."},
         {"the standalone application's plain words", true, "Tonedeck Port 2", "Couldn't open port Tonedeck Port 2."},
         {"no manager: the controller's name", false, std::nullopt, "Couldn't open port Tonedeck mk3."},
+        {"the manager gone between the two questions: the plain words", false, "Tonedeck Port 2",
+         "Couldn't open port Tonedeck Port 2.", false},
+        {"terminating when the delay ends", false, "Tonedeck Port 2", "The library holds Tonedeck Port 2.", true,
+         true},
     };
     BuildInterface();
     for (const Case& c : cases)
@@ -219,6 +232,8 @@ TEST_F(UserNoticesTest, APortThatWouldNotOpenIsNamedInTheWordsThatFitAndRetryTri
         SCOPED_TRACE(c.what);
         mHost.mStandalone = c.standalone;
         mHost.mRequestedPort = c.requested;
+        mHost.mManagerAnswers = c.managerAnswers;
+        mHost.mTerminating = false;
         mHost.mRetried.clear();
         mHost.mDelays.clear();
         mNotices->ShowPortFailureNotice("Tonedeck mk3");
@@ -232,9 +247,15 @@ TEST_F(UserNoticesTest, APortThatWouldNotOpenIsNamedInTheWordsThatFitAndRetryTri
         EXPECT_FALSE(Popup().mShown);
         EXPECT_TRUE(mHost.mRetried.empty()) << "not before the delay";
         EXPECT_EQ(mHost.mDelays, std::vector<int>{UserNotices::kPortRetryDelayMs});
+        mHost.mTerminating = c.terminating;
         RecordingNoticeHost::RunAll(mHost.mDelayed);
-        EXPECT_EQ(mHost.mRetried, std::vector<std::string>{"Tonedeck mk3"}) << "the controller, not its port";
+        if (c.terminating)
+            EXPECT_TRUE(mHost.mRetried.empty());
+        else
+            EXPECT_EQ(mHost.mRetried, std::vector<std::string>{"Tonedeck mk3"}) << "the controller, not its port";
     }
+    mHost.mTerminating = false;
+    mHost.mManagerAnswers = true;
 
     mNotices->ShowPortFailureNotice("Tonedeck mk3");
     Click(1);
@@ -272,6 +293,18 @@ TEST_F(UserNoticesTest, ARefusedFileShowsItsReasonAndMissingFilesWaitForTheEdito
     EXPECT_EQ(popup.mButtons, std::vector<std::string>{"Ok"});
     Click(0);
     EXPECT_FALSE(Popup().mShown);
+
+    // Posted at start-up: nothing until the editor is created, then the reason; no reason, no work.
+    mNotices->PostRefusedFileNotice("");
+    EXPECT_TRUE(mHost.mAtEditorCreation.empty()) << "nothing refused";
+    mNotices->PostRefusedFileNotice("Your index is a link.");
+    EXPECT_FALSE(Popup().mShown);
+    ASSERT_EQ(mHost.mAtEditorCreation.size(), 1u);
+    RecordingNoticeHost::RunAll(mHost.mAtEditorCreation);
+    popup = Popup();
+    EXPECT_TRUE(popup.mShown);
+    EXPECT_EQ(popup.mMessage, "Your index is a link.");
+    Click(0);
 
     mNotices->DisplayMissingFilePopup();
     EXPECT_FALSE(Popup().mShown) << "it waits for the editor's creation";

@@ -397,6 +397,16 @@ SmartComponent* MainEditor::FindBuiltWidget(std::string_view name) const
     return found != components.end() ? found->second : nullptr;
 }
 
+JucedUIBuilder* MainEditor::GetOpenEditorBuilder() const
+{
+    return mSite.GetOpenView() != nullptr ? GetBuilder() : nullptr;
+}
+
+SmartComponent* MainEditor::FindOpenEditorWidget(std::string_view name) const
+{
+    return mSite.GetOpenView() != nullptr ? FindBuiltWidget(name) : nullptr;
+}
+
 bool MainEditor::IsPresetSaveDialogShowing() const
 {
     // The save dialog saves the sound it was opened on under the name typed: a preset browsed or

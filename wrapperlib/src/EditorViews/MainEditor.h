@@ -68,6 +68,10 @@ public:
     // The interface's widget of that name as built (a page still to be made is not made for it);
     // null without an interface or such a widget.
     JuceNorvaneLib::DeclarativeUI::SmartComponent* FindBuiltWidget(std::string_view name) const;
+    // The same two while the host holds an editor view open, else null: a console or the
+    // standalone application reaches the widgets only while the user can see them.
+    JucedUIBuilder* GetOpenEditorBuilder() const;
+    JuceNorvaneLib::DeclarativeUI::SmartComponent* FindOpenEditorWidget(std::string_view name) const;
     // Whether the interface's preset save dialog shows (itself, or the popup container it is in).
     bool IsPresetSaveDialogShowing() const;
 

@@ -31,6 +31,15 @@ EngineExchange::EngineExchange(IEngineExchangeSite& site) : mSite(site) {}
 
 // ---- the audio side
 
+void EngineExchange::ServeEngineExchanges(const BlockSettings& settings)
+{
+    mSwapState.mode = settings.mTransitionKind;
+    mSwapState.waitForLoad = settings.mWaitForLoad;
+    mSwapState.hostKind = settings.mHostKind;
+    mSwapState.multiCore = settings.mMultiCore;
+    ServeEngineExchanges();
+}
+
 void EngineExchange::ServeEngineExchanges()
 {
     // Without smooth transitions no exchange is served: the request waits for a block that has them.

@@ -79,8 +79,21 @@ public:
     // ---- The audio side (audio thread)
     // The mixer's record of the slots' modes and fades, handed to it with every block.
     SlotSwapState& SwapState() { return mSwapState; }
+    // What each block's swap state takes from the rest of the instrument before the exchanges are
+    // served: the processor manager's transition kind and its wait for asynchronous loads, the
+    // host's kind, the processing's multi-core request.
+    struct BlockSettings
+    {
+        // The kind of smooth transition (SlotSwapState::mode); 0 serves no exchange.
+        std::int32_t mTransitionKind = 0;
+        bool mWaitForLoad = false;
+        std::int32_t mHostKind = 0;
+        bool mMultiCore = false;
+    };
     // Serves the requested exchanges before the block renders (none without smooth transitions).
     void ServeEngineExchanges();
+    // The same once the block's settings are in the swap state the mixer reads.
+    void ServeEngineExchanges(const BlockSettings& settings);
     // After the block: the fades move on by its frames; a slot whose fade ended may be released.
     void AdvanceEngineFades(std::int32_t frames);
 

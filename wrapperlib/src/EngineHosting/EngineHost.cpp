@@ -114,6 +114,11 @@ bool EngineHost::InitProcessing()
     return true;
 }
 
+std::uint32_t EngineHost::GetEngineSlotCount() const
+{
+    return mManager ? mManager->GetSlotCount() : 1;
+}
+
 bool EngineHost::SetUpMainSlotInEngine(const SlotData& slot)
 {
     if (mManager == nullptr)

@@ -45,6 +45,9 @@ public:
     PlugInsManager* Manager() const { return mManager.get(); }
     ProcessDataManager* ProcessData() const { return mProcessData.get(); }
     PlugInsMixer* Mixer() const { return mMixer.get(); }
+    // The slots the engine runs: the manager's, slot 0 alone without one (terminate's reset of the
+    // slots' data parameters reaches no further).
+    std::uint32_t GetEngineSlotCount() const;
     // What the "MultiCore" reserved parameter asks of the processing.
     MultiCoreRequest& MultiCore() { return mMultiCore; }
 

@@ -110,6 +110,7 @@ void HostLink::ReadHostName(FUnknown* context)
 void HostLink::DetectHostApplication()
 {
     mHostApplication = WrapperLib::DetectHostApplication();
+    mSite.TellHostFamily(GetHostFamily());
 }
 
 std::int32_t HostLink::GetHostFamily() const

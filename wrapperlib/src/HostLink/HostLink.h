@@ -63,7 +63,8 @@ public:
     // ---- Who the host is (written by initialize)
     // The name the host's application gives through the context; empty when it gives none.
     void ReadHostName(Steinberg::FUnknown* context);
-    // The application the process runs in, as NorvaneProcessor/HostApplication.h tells it now.
+    // The application the process runs in, as NorvaneProcessor/HostApplication.h tells it now; its
+    // family is told to the site.
     void DetectHostApplication();
     const std::string& GetHostName() const { return mHostName; }
     // A kHost... code, 0 before DetectHostApplication and for an application not known.

@@ -4,6 +4,7 @@
 #include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
+#include <cstdint>
 #include <functional>
 
 namespace Norvane::WrapperLib {
@@ -38,6 +39,9 @@ public:
     // attach that succeeded is paired with one detach of the same loop.
     virtual bool AttachRunLoop(Steinberg::Linux::IRunLoop* runLoop) = 0;
     virtual void DetachRunLoop(Steinberg::Linux::IRunLoop* runLoop) = 0;
+    // The road of changes takes the family of the host application detected (0 for one not known):
+    // some families hear some changes in their own ways.
+    virtual void TellHostFamily(std::int32_t family) = 0;
 
 protected:
     ~IHostLinkSite() = default;

@@ -8,6 +8,8 @@ namespace Norvane::WrapperLib {
 // travel in the posted requests: a kind keeps its number.
 enum MessageRequestKind : std::int32_t
 {
+    // Handled by nobody: the listener's first request, posted as it is made.
+    eOpeningRequest = -1,
     eSetParamValue = 0,
     eSetParamValueFromAnyThread = 1,
     eApplyState = 2,

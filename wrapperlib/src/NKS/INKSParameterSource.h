@@ -12,8 +12,8 @@ class ParameterDescriptors;
 struct ParameterDescriptor;
 
 // What the NKS description of the instrument's parameters reaches of its instrument: slot 0's
-// parameter descriptions, the MIDI layouts its performance page is read from, and where its text
-// description goes. The plug-in object answers it for the description it owns.
+// parameter descriptions, the MIDI layouts its performance page is read from, and the name its text
+// description is filed under. The plug-in object answers it for the description it owns.
 //
 // Threads: the message thread, and the host's thread that asks for the metadata.
 class INKSParameterSource
@@ -29,8 +29,8 @@ public:
     virtual JuceNorvaneLib::MidiConfigKey GetDefaultMidiConfigKey() const = 0;
     virtual const JuceNorvaneLib::MidiAssignmentConfig& GetMidiConfig(const JuceNorvaneLib::MidiConfigKey& key) const = 0;
 
-    // The file the text description is written to.
-    virtual std::string GetDescriptionPath() const = 0;
+    // The name of slot 0's instrument, which names the text description's file.
+    virtual std::string GetMainInstrumentName() const = 0;
 
 protected:
     ~INKSParameterSource() = default;

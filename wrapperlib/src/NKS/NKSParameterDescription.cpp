@@ -8,12 +8,14 @@
 
 #include "CLog.h"
 #include "CSingleton.h"
+#include "stlutils/PlatformFolders.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <fstream>
 #include <optional>
+#include <string>
 
 namespace Norvane::WrapperLib {
 
@@ -24,6 +26,8 @@ namespace {
 constexpr const char* kPerformanceConfig = "Palmkeys 3";
 constexpr std::int32_t kPerformanceControllers[] = {74, 71, 76, 77, 93, 18, 19, 16};
 constexpr std::size_t kPerformanceSize = 8;
+// The platform folders' number for the user's desktop.
+constexpr std::int32_t kNKSDesktopFolder = 3;
 
 CLog& Log()
 {
@@ -163,7 +167,14 @@ tresult NKSParameterDescription::WriteMetadata(IBStream* stream) const
 
 bool NKSParameterDescription::WriteDescription() const
 {
-    std::ofstream file(mSource.GetDescriptionPath(), std::ios::out | std::ios::trunc);
+    std::string desktop;
+    stlutils::GetSpecialFolder(kNKSDesktopFolder, desktop);
+    return WriteDescriptionInto(desktop);
+}
+
+bool NKSParameterDescription::WriteDescriptionInto(const std::string& folder) const
+{
+    std::ofstream file(folder + "/" + mSource.GetMainInstrumentName() + "_NKS2.txt", std::ios::out | std::ios::trunc);
     if (!file)
         return false;
     file << "# PERFORMANCE\n";

@@ -40,9 +40,11 @@ public:
     // The metadata blob into the stream: kResultOk when the whole blob was written, kResultFalse
     // otherwise (logged).
     Steinberg::tresult WriteMetadata(Steinberg::IBStream* stream) const;
-    // The performance controls and the groups as text into the source's description file
-    // ("<instrument>_NKS2.txt"); false when it could not be written.
+    // The performance controls and the groups as text into "<instrument>_NKS2.txt" on the user's
+    // desktop, where the sound designers pick it up; false when it could not be written.
     bool WriteDescription() const;
+    // The same file in that folder.
+    bool WriteDescriptionInto(const std::string& folder) const;
 
 private:
     const INKSParameterSource& mSource;

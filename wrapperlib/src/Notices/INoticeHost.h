@@ -36,12 +36,14 @@ public:
     virtual void SendSampleRateRange(std::int32_t minimumHz, std::int32_t maximumHz) = 0;
     virtual void OpenAudioSettings() = 0;
 
-    // The hardware controller's output port: the name its manager asks for, none without a
-    // manager; the port library's words for a port that would not open; another try at opening
-    // the controller's port (nothing once the instance is terminating).
+    // The hardware controller's output port: the name its manager asks for, and the port
+    // library's words for a port that would not open, none of either without a manager; another
+    // try at opening the controller's port.
     virtual std::optional<std::string> GetRequestedPortName() const = 0;
-    virtual std::string GetPortOpenErrorMessage(const std::string& portName) = 0;
+    virtual std::optional<std::string> GetPortOpenErrorMessage(const std::string& portName) = 0;
     virtual void RetryMidiPort(const std::string& controllerName) = 0;
+    // Whether the instance is being torn down: a retry then would open a port nobody closes.
+    virtual bool IsTerminating() const = 0;
 
     // Work queued until the next editor is created (never run when none is).
     virtual void RunWhenEditorCreated(std::function<void()> work) = 0;

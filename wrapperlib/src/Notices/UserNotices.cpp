@@ -10,7 +10,10 @@
 #include "CLog.h"
 #include "CSingleton.h"
 
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace Norvane::WrapperLib {
 
@@ -106,8 +109,10 @@ void UserNotices::ShowPortFailureNotice(const std::string& portName)
     MessagePopup* popup = FindMessagePopup();
     if (popup == nullptr)
         return;
-    const std::string message = mHost.IsStandalone() || !requested ? "Couldn't open port " + port + "."
-                                                                   : mHost.GetPortOpenErrorMessage(port);
+    // The standalone application, or a manager gone since, has no port library's words to give.
+    std::string message = "Couldn't open port " + port + ".";
+    if (!mHost.IsStandalone() && requested)
+        message = mHost.GetPortOpenErrorMessage(port).value_or(std::move(message));
     FillErrorPopup(*popup, "Information", message);
     popup->SetButton(1, "Cancel", ClosesThePopup, true, true);
     const std::weak_ptr<const void> alive = mAliveToken;
@@ -117,7 +122,7 @@ void UserNotices::ShowPortFailureNotice(const std::string& portName)
         0, "Retry",
         [host = &mHost, alive, portName] {
             host->RunAfter(kPortRetryDelayMs, [host, alive, portName] {
-                if (alive.lock())
+                if (alive.lock() && !host->IsTerminating())
                     host->RetryMidiPort(portName);
             });
             return true;
@@ -134,6 +139,17 @@ void UserNotices::DisplayMissingFilePopup()
     mHost.RunWhenEditorCreated([this, alive] {
         if (alive.lock())
             ShowMissingFilesNotice();
+    });
+}
+
+void UserNotices::PostRefusedFileNotice(std::string message)
+{
+    if (message.empty())
+        return;
+    const std::weak_ptr<const void> alive = mAliveToken;
+    mHost.RunWhenEditorCreated([this, alive, message = std::move(message)] {
+        if (alive.lock())
+            ShowRefusedFileNotice(message);
     });
 }
 

@@ -45,8 +45,8 @@ public:
     // The rate notice goes, unless another message took the popup since.
     void HideSampleRateNotice();
     // The notice that the port of the hardware controller of that name could not be opened; its
-    // "Retry" tries the port again kPortRetryDelayMs later. Nothing while no interface is built or
-    // it has no message popup.
+    // "Retry" tries the port again kPortRetryDelayMs later, unless the instance is terminating by
+    // then. Nothing while no interface is built or it has no message popup.
     void ShowPortFailureNotice(const std::string& portName);
     // The port library is missing: the missing-files notice at the next editor's creation.
     void DisplayMissingFilePopup();
@@ -55,6 +55,9 @@ public:
     // A file of the user's the instance refused to read or write (its preferences as a link): the
     // reason in the message popup.
     void ShowRefusedFileNotice(const std::string& message);
+    // The same notice at the next editor's creation, so the user hears why, not only the log; an
+    // empty reason (nothing refused) shows nothing.
+    void PostRefusedFileNotice(std::string message);
 
 private:
     // The "Ok" of the unsupported-rate notice: the standalone application opens its audio settings.

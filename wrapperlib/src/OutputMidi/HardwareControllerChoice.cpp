@@ -43,6 +43,18 @@ HardwareControllerChoice::HardwareControllerChoice(IHardwareControllerChoiceSite
 
 bool HardwareControllerChoice::LoadOutputMidiControllers()
 {
+    mControllersRead = ReadOutputMidiControllers();
+    return mControllersRead;
+}
+
+void HardwareControllerChoice::ChooseHardwareControllerOnceRead()
+{
+    if (mControllersRead)
+        ChooseHardwareController();
+}
+
+bool HardwareControllerChoice::ReadOutputMidiControllers()
+{
     IControllersCatalog* output = mSite.GetControllersCatalog();
     if (output == nullptr)
         return false;

@@ -36,6 +36,9 @@ public:
     // The one controller connected, else the preference among several (the first without one),
     // else the preferred absolute-knob model or the generic one; its MIDI-learn layout is chosen.
     void ChooseHardwareController();
+    // Initialize's choice: made only when the last LoadOutputMidiControllers read the file, since
+    // without it there is no model to choose from.
+    void ChooseHardwareControllerOnceRead();
     // False when there is no "MIDI Controller" parameter or the name is none of its items.
     bool SelectMidiControllerItem(const std::string& name);
     // A "MIDI Controller" change: the configurations' context, the controller's port, and the
@@ -46,7 +49,10 @@ public:
     void OnCurrentControllerChanged(const ControllerDefinition& definition);
 
 private:
+    bool ReadOutputMidiControllers();
+
     IHardwareControllerChoiceSite& mSite;
+    bool mControllersRead = false;
 };
 
 } // namespace Norvane::WrapperLib

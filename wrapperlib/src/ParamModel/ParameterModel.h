@@ -82,6 +82,9 @@ public:
     // Creates (instrument not 0) or clears (0) the parameters and reserved tables of a slot of one
     // set; a slot that has its instrument's parameters keeps them.
     void CreateSlotParameters(const SlotData& slot, InstrumentId instrument);
+    // Slot 0's instrument in the live set, set to the main instrument while none is: the first
+    // initialize plays the main instrument, a wrapper host's second one keeps the one in place.
+    InstrumentId TakeMainSlotInstrument();
     // Slot 0's parameters of both sets made afresh for the instrument, the live set's first (at
     // initialize: the instrument may be the one they had).
     void CreateMainSlotParameters(InstrumentId instrument);

@@ -44,6 +44,14 @@ ParameterDescriptor* MutableDescriptor(ParamId id, InstrumentId instrument)
 
 } // namespace
 
+InstrumentId ParameterModel::TakeMainSlotInstrument()
+{
+    InstrumentId& instrument = mLiveSet.mSlots[0].mInstrumentId;
+    if (instrument == 0)
+        instrument = kMainInstrument;
+    return instrument;
+}
+
 void ParameterModel::CreateMainSlotParameters(InstrumentId instrument)
 {
     for (const bool loading : {false, true})

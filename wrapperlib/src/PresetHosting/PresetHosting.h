@@ -92,6 +92,15 @@ public:
     // ---- The flags of what is being loaded
     void SetPresetLoadingFlag(bool on) { mPresetLoading.store(on); }
     bool GetPresetLoadingFlag() const { return mPresetLoading.load(); }
+    // The work runs as a load: what the engine sends back while it writes a whole sound (the
+    // opening instrument's set-up) is neither applied over it nor heard as the user's edits. The
+    // flag falls after it whatever it was before; work that throws leaves it up.
+    void RunAsPresetLoad(const std::function<void()>& work)
+    {
+        SetPresetLoadingFlag(true);
+        work();
+        SetPresetLoadingFlag(false);
+    }
     void SetApplyingState(bool on) { mApplyingState = on; }
     bool IsRestoringState() const { return mApplyingState; }
 

@@ -270,7 +270,10 @@ void AudioProcessing::SetUpTaps(float rate, std::size_t frames)
 tresult AudioProcessing::SetActive(TBool state)
 {
     return GuardEntry("IComponent::setActive", kResultFalse, [&]() -> tresult {
-        mSite.SetSlotThreadsRunning(state != 0);
+        // Once the slots' threads are stopped no audio call serves an exchange any more: the ones
+        // under way end, and a requester waiting for a block is let go.
+        if (mSite.SetSlotThreadsRunning(state != 0) && state == 0)
+            mSite.ResetEngineExchanges();
         if (state != 0)
         {
             if (mSite.IsAAXWrapper())

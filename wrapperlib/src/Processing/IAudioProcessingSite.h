@@ -44,8 +44,10 @@ public:
     // The engine's streams made anew for the rate; false when their descriptions clash.
     virtual bool RebindEngineStreams(float rate) = 0;
     virtual void SetExchangeSampleRate(float rate) = 0;
-    // The slots' threads started or stopped; stopping also ends the exchanges under way.
-    virtual void SetSlotThreadsRunning(bool running) = 0;
+    // The slots' threads started or stopped; false without a mixer (nothing to start or stop).
+    virtual bool SetSlotThreadsRunning(bool running) = 0;
+    // Every engine exchange and fade under way ends (while no audio runs).
+    virtual void ResetEngineExchanges() = 0;
     // Whether the host is the wrapper whose reopened instances keep notes hanging without a panic.
     virtual bool IsAAXWrapper() const = 0;
     // The panic pulse: every sounding note released.

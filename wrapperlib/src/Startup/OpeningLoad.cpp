@@ -65,6 +65,13 @@ std::optional<JuceNorvaneLib::PresetData> ReadOpeningPresetFile(const std::strin
 
 OpeningLoad::OpeningLoad(IOpeningLoadSite& site) : mSite(site) {}
 
+bool OpeningLoad::ReadOpeningPreset()
+{
+    // No bank name: only effect products look for their default sound in the "Stereo" bank, and
+    // this product is an instrument.
+    return !mSite.IsStateReceived() && ReadDefaultPreset({});
+}
+
 bool OpeningLoad::ReadDefaultPreset(const std::string& bankName)
 {
     const std::string root = mSite.GetPresetsRootFolder();

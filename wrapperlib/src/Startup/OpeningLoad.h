@@ -25,7 +25,7 @@ namespace Norvane::WrapperLib {
 // of the posted call and a state saved on the message thread. It reaches the instrument only
 // through the site it is handed.
 //
-// Threads: ReadDefaultPreset on the host's thread that initializes, or on the message thread;
+// Threads: ReadDefaultPreset and ReadOpeningPreset on the host's thread that initializes, or on the message thread;
 // FinishInitialize on the host's thread that initializes; RunInitializeTail on the message thread;
 // KeepHostValue, IsWaiting and FindQueuedPreset on any host thread, under the load's lock, which
 // RunInitializeTail takes only to take the posted end; Abandon and ForgetPreset at terminate.
@@ -42,6 +42,9 @@ public:
     // Reads the opening preset (the bank's default when one is named, which has no stand-in); false
     // when nothing reads, and the preset read before is kept.
     bool ReadDefaultPreset(const std::string& bankName);
+    // Initialize's read: the opening preset (no bank) unless the host gave a state, which brings
+    // the first sound itself; true when a preset was read, to be loaded once everything is set up.
+    bool ReadOpeningPreset();
     const JuceNorvaneLib::PresetData& GetPreset() const { return mPreset; }
     void ForgetPreset();
 

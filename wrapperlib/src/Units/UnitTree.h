@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Units/ParameterGroups.h"
+
+#include <vector>
+
 namespace Norvane::WrapperLib {
 
 class IUnitTreeSite;
@@ -20,6 +24,10 @@ public:
     void Clear();
 
 private:
+    // Slot 0's host parameters by group and section, as its descriptions arrange them; none while
+    // it has no descriptions.
+    std::vector<ParameterGroup> ParameterGroups() const;
+
     IUnitTreeSite& mSite;
 };
 

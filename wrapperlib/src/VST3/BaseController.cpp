@@ -383,7 +383,7 @@ tresult PLUGIN_API BaseController::terminate()
             return kResultFalse;
 
         if (!guarded([&] {
-                mSlotParams->ResetUsedSlotsDataParams(mEngineHost->Manager() ? mEngineHost->Manager()->GetSlotCount() : 1);
+                mSlotParams->ResetUsedSlotsDataParams(mEngineHost->GetEngineSlotCount());
                 mEngineHost->Release();
                 // The hardware hears the close actions before the manager and its port go.
                 mOutputMidi->TerminateOutputMidi();

@@ -74,14 +74,14 @@ struct BaseController::AudioProcessingSite final : IAudioProcessingSite
         return !mOwner.mEngineHost->ProcessData() || mOwner.mEngineStreams->Rebind(rate);
     }
     void SetExchangeSampleRate(float rate) override { mOwner.mEngineExchange->SetSampleRate(rate); }
-    void SetSlotThreadsRunning(bool running) override
+    bool SetSlotThreadsRunning(bool running) override
     {
         if (!mOwner.mEngineHost->Mixer())
-            return;
+            return false;
         mOwner.mEngineHost->Mixer()->SetSlotThreads(running);
-        if (!running)
-            mOwner.mEngineExchange->ResetEngineExchanges();
+        return true;
     }
+    void ResetEngineExchanges() override { mOwner.mEngineExchange->ResetEngineExchanges(); }
     bool IsAAXWrapper() const override { return mOwner.Host().IsAAXWrapper(); }
     void PulsePanic() override { mOwner.mMidiInput->PulsePanic(); }
     void TellValuesOwedAtActivation() override { mOwner.Host().TellValuesOwedAtActivation(); }
@@ -96,12 +96,11 @@ struct BaseController::AudioProcessingSite final : IAudioProcessingSite
     }
     void ServeEngineExchanges() override
     {
-        SlotSwapState& swapState = mOwner.mEngineExchange->SwapState();
-        swapState.mode = mOwner.mEngineHost->Manager()->GetTransitionKind();
-        swapState.waitForLoad = mOwner.mEngineHost->Manager()->GetWaitForAsyncLoad();
-        swapState.hostKind = mOwner.mChanges.GetHostKind();
-        swapState.multiCore = mOwner.mEngineHost->MultiCore().IsRequested();
-        mOwner.mEngineExchange->ServeEngineExchanges();
+        mOwner.mEngineExchange->ServeEngineExchanges(
+            {.mTransitionKind = mOwner.mEngineHost->Manager()->GetTransitionKind(),
+             .mWaitForLoad = mOwner.mEngineHost->Manager()->GetWaitForAsyncLoad(),
+             .mHostKind = mOwner.mChanges.GetHostKind(),
+             .mMultiCore = mOwner.mEngineHost->MultiCore().IsRequested()});
     }
     bool RenderEngine(Steinberg::Vst::ProcessData& data) override
     {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "EditorViews/HostEditorView.h"
 #include "EditorViews/MainEditor.h"
 #include "EngineHosting/EngineHost.h"
 #include "Macros/MacroHosting.h"
@@ -35,10 +34,7 @@ struct BaseController::ConsoleHost final : IConsoleHost
     {
         return mOwner.mPerformance.Recorder();
     }
-    JucedUIBuilder* GetOpenEditorBuilder() const override
-    {
-        return mOwner.mHostView->GetOpenView() != nullptr ? mOwner.mMainEditor->GetBuilder() : nullptr;
-    }
+    JucedUIBuilder* GetOpenEditorBuilder() const override { return mOwner.mMainEditor->GetOpenEditorBuilder(); }
     JucedViewComp* GetRootView() const override { return mOwner.mMainEditor->GetRootView(); }
     JuceNorvaneLib::StandaloneHostNotifier& StandaloneApplication() override { return mOwner.Standalone(); }
 

@@ -6,6 +6,7 @@
 #include "VST3/BaseControllerMessageListener.h"
 #include "EditorHost/LinuxMessageThread.h"
 
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -44,6 +45,7 @@ struct BaseController::HostLinkSite final : IHostLinkSite
     {
         LinuxMessageThread::Acquire()->DetachHostRunLoop(runLoop);
     }
+    void TellHostFamily(std::int32_t family) override { mOwner.mChanges.SetHostKind(family); }
 
     BaseController& mOwner;
 };

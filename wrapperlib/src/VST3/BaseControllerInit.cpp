@@ -1,6 +1,5 @@
 // initialize: the constructed object becomes a running instrument.
 
-#include "EditorViews/EditorViews.h"
 #include "EditorViews/GuiInstances.h"
 #include "EditorViews/HostEditorView.h"
 #include "EditorViews/MainEditor.h"
@@ -15,7 +14,6 @@
 #include "Services/ControllerServices.h"
 #include "Slots/SlotHosting.h"
 #include "Startup/OpeningLoad.h"
-#include "State/StateKeeper.h"
 #include "Units/UnitTree.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerSites.h"
@@ -77,17 +75,13 @@ std::unique_ptr<PresetManager> MakeEditorPresetManager(IPresetController& preset
     return std::make_unique<EditorPresetManager>(&presets, std::move(builders));
 }
 
-// Shown once the editor can show it: the user hears why a file was refused, not only the log.
-void PostRefusedFileNotice(EditorViews& views, UserNotices& notices, std::string notice)
-{
-    views.PostDeferredAction([&notices, notice = std::move(notice)] { notices.ShowRefusedFileNotice(notice); });
-}
-
 } // namespace
 
 tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 {
     return GuardEntry("IPluginBase::initialize", kResultFalse, [&]() -> tresult {
+        // The host protocol's repeat guard, the format's own: a second initialize without terminate
+        // is answered at once, except under the maker's wrapper hosts, which call it again.
         if (mLife.IsInitialized() && !mHostLink->IsWrapperHost())
             return kResultOk;
         DiagnosticLog::LogFunctionEntry("init", CLog::Debug, "BaseController", ":", 610, "initialize");
@@ -101,7 +95,6 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             GuiInstances::Register(*mHostView);
 
             mMessageListener = std::make_unique<BaseControllerMessageListener>(*this);
-            mMessageListener->Post(new PostMessageToMessageQueue(-1, 0, 0, ParamValue(0.0f)));
             mParams.OpenListeners();
 
             // The host context: the SDK's rule, one per initialisation.
@@ -123,12 +116,9 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             mPresetHosting->StartManager(MakeEditorPresetManager(Presets(), *mMainEditor), mSites->mPresetListener);
             // Refused preferences (a link, say, kept by a tool that manages the user's settings) are
             // neither read nor saved.
-            if (std::string notice = mParams.LoadSlotPreferences(0); !notice.empty())
-                PostRefusedFileNotice(*mEditorViews, *mNotices, std::move(notice));
+            mNotices->PostRefusedFileNotice(mParams.LoadSlotPreferences(0));
 
-            if (mParams.Live().mSlots[0].mInstrumentId == 0)
-                mParams.Live().mSlots[0].mInstrumentId = kMainInstrument;
-            const InstrumentId instrument = mParams.Live().mSlots[0].mInstrumentId;
+            const InstrumentId instrument = mParams.TakeMainSlotInstrument();
             // The controller models become the items of the "MIDI Controller" parameter.
             mServices->ReadControllerNames(mControllerChoice->GetOutputMidiControllersFile());
             // Before the engine: its process-data manager feeds the manager's output queues.
@@ -151,31 +141,24 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             if (!mEngineHost->InitProcessing())
                 return kResultFalse;
 
-            mPresetHosting->SetPresetLoadingFlag(true);
-            mEngineHost->SetUpMainSlotInEngine(mParams.GetSlotContext(0));
-            mPresetHosting->SetPresetLoadingFlag(false);
-            // A host that restores a state gives the first sound itself; the default preset is read
-            // now and loaded over the connected engine like any preset once everything is set up.
-            // No bank name: only effect products look for their default sound in the "Stereo" bank,
-            // and this product is an instrument.
-            const bool defaultPreset = !mState->IsStateReceived() && mOpeningLoad->ReadDefaultPreset({});
+            mPresetHosting->RunAsPresetLoad([this] { mEngineHost->SetUpMainSlotInEngine(mParams.GetSlotContext(0)); });
+            // Read now, loaded over the connected engine like any preset once everything is set up.
+            const bool defaultPreset = mOpeningLoad->ReadOpeningPreset();
             mSlots->ApplyPreferenceParamsHeld(0);
 
             mReservedCommands->ListenToReservedParams();
             mMidiInput->FindPanicParam(instrument);
             mHostLink->DetectHostApplication();
-            mChanges.SetHostKind(mHostLink->GetHostFamily());
 
             // After the parameters exist: the configurations and the controllers file's actions name
             // them, and the output manager's feedback follows the configurations' RPN assignments.
             mMidi->LoadConfigurations(mControllerChoice->GetOutputMidiControllersFile());
-            const bool controllersRead = mControllerChoice->LoadOutputMidiControllers();
+            mControllerChoice->LoadOutputMidiControllers();
             // After the preset manager and its browser, and the output manager that carries its writes.
             mOutputMidi->CreateOutputHWManagerOnMessageThread();
             // Last: the choice may be made on the message thread at once, where it drives the hardware
             // manager, which must not be under construction here then.
-            if (controllersRead)
-                mControllerChoice->ChooseHardwareController();
+            mControllerChoice->ChooseHardwareControllerOnceRead();
 
             // The hardware filter display needs no reset to its first item: made just now, the
             // parameter is at its default, which is that item, and no preference restores it.

@@ -36,7 +36,9 @@ public:
         const std::function<void()> mWork;
     };
 
-    explicit BaseControllerMessageListener(BaseController& controller) : mController(controller) {}
+    // Posts an empty request (eOpeningRequest) at once: whoever waits for the posted requests
+    // waits at least until the message thread has served this listener once.
+    explicit BaseControllerMessageListener(BaseController& controller);
     ~BaseControllerMessageListener() override;
 
     // Posts a request for the message thread, counted until it has run (Messages/PostedRequests.h).

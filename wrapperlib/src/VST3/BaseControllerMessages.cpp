@@ -5,6 +5,8 @@
 #include "EditorViews/EditorViews.h"
 #include "PresetHosting/PresetHosting.h"
 #include "Messages/MessageHandling.h"
+#include "Messages/MessageRequestKind.h"
+#include "Params/ParamValue.h"
 #include "MidiMapping/MidiMapping.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "Messages/ControllerCallbacks.h"
@@ -50,6 +52,11 @@ void RunGuarded(const char* where, Work&& work)
 } // namespace
 
 // ---- The listener
+
+BaseControllerMessageListener::BaseControllerMessageListener(BaseController& controller) : mController(controller)
+{
+    Post(new PostMessageToMessageQueue(eOpeningRequest, 0, 0, ParamValue(0.0f)));
+}
 
 BaseControllerMessageListener::~BaseControllerMessageListener()
 {

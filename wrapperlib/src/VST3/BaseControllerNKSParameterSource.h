@@ -10,7 +10,7 @@
 namespace Norvane::WrapperLib {
 
 // What the NKS description of the parameters reaches of the plug-in object: slot 0's live
-// descriptions, the MIDI mapping's layouts and the desktop's description file (its path in
+// descriptions, the MIDI mapping's layouts and slot 0's instrument's name (in
 // BaseControllerServices.cpp). Message thread, and the host's thread that asks for the metadata.
 struct BaseController::NKSParameterSource final : INKSParameterSource
 {
@@ -36,7 +36,7 @@ struct BaseController::NKSParameterSource final : INKSParameterSource
     {
         return mOwner.mMidi->GetMidiConfig(key);
     }
-    std::string GetDescriptionPath() const override;
+    std::string GetMainInstrumentName() const override;
 
 private:
     const BaseController& mOwner;

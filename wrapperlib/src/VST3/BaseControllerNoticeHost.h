@@ -55,17 +55,17 @@ struct BaseController::NoticeHost final : INoticeHost
             return std::nullopt;
         return mOwner.OutputMidi().GetOutputMidiManager()->GetRequestedOutputName();
     }
-    std::string GetPortOpenErrorMessage(const std::string& portName) override
+    std::optional<std::string> GetPortOpenErrorMessage(const std::string& portName) override
     {
         if (!mOwner.OutputMidi().GetOutputMidiManager())
-            return "Couldn't open port " + portName + ".";
+            return std::nullopt;
         return mOwner.OutputMidi().GetOutputMidiManager()->GetOpenErrorMessage(portName);
     }
     void RetryMidiPort(const std::string& controllerName) override
     {
-        if (!mOwner.IsTerminating())
-            mOwner.OutputMidi().TryOpenMidiPort(controllerName);
+        mOwner.OutputMidi().TryOpenMidiPort(controllerName);
     }
+    bool IsTerminating() const override { return mOwner.IsTerminating(); }
 
     void RunWhenEditorCreated(std::function<void()> work) override
     {

@@ -15,6 +15,7 @@
 #include "OutputMidi/OutputMidiHosting.h"
 #include "HostLink/HostLink.h"
 #include "Messages/CallOnMessageThread.h"
+#include "Messages/MessageThreadWait.h"
 
 #include <cstdint>
 #include <functional>
@@ -45,7 +46,9 @@ void BaseController::OutputMidiSite::PostToNextEditor(std::function<void()> acti
 
 bool BaseController::OutputMidiSite::MayWaitForMessageThread() const
 {
-    return !mOwner.IsMessageThread() && !LinuxMessageThread::Acquire()->IsHostRunLoopAttached();
+    return MessageThreadWait{.mOnMessageThread = mOwner.IsMessageThread(),
+                             .mHostRunLoopServes = LinuxMessageThread::Acquire()->IsHostRunLoopAttached()}
+        .MayWait();
 }
 
 void BaseController::OutputMidiSite::RunOnMessageThreadAndWait(const std::function<void()>& work)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "DeclarativeUI/SmartComponent.h"
-#include "EditorViews/HostEditorView.h"
 #include "EditorViews/MainEditor.h"
 #include "MidiOut/ControllerDefinitions.h"
 #include "MidiOut/OutputMidiManager.h"
@@ -83,7 +82,7 @@ struct BaseController::StandaloneHostSite final : IStandaloneHostSite
     }
     juce::Component* FindOpenEditorWidget(std::string_view name) const override
     {
-        return mOwner.mHostView->GetOpenView() != nullptr ? mOwner.mMainEditor->FindBuiltWidget(name) : nullptr;
+        return mOwner.mMainEditor->FindOpenEditorWidget(name);
     }
     void StartRemoteConsole(std::optional<std::string_view> name) override
     {

@@ -4,12 +4,12 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Units/IUnitTreeSite.h"
 #include "VST3/BaseController.h"
-#include "Units/ParameterGroups.h"
+#include "Params/ParameterDescriptors.h"
 #include "Units/UnitsAndProgramLists.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 namespace Norvane::WrapperLib {
 
@@ -24,13 +24,14 @@ struct BaseController::UnitTreeSite final : IUnitTreeSite, UnitsAndProgramLists:
     {
         return mOwner.mParams.GetReservedVstParamId(kVstProgramChange0, 0);
     }
-    std::vector<ParameterGroup> ParameterGroups() const override
+    std::optional<std::size_t> HostParamCount() const override
     {
         const ParameterDescriptors* descriptors = FindParameterDescriptors(mOwner.mParams.GetSlotInstrument(0, false));
-        if (!descriptors)
-            return {};
-        return BuildParameterGroups(descriptors->GetNbVstParams(),
-                                    [this](ParamId id) { return mOwner.mParams.GetParamDescriptorById(id); });
+        return descriptors ? std::optional<std::size_t>(descriptors->GetNbVstParams()) : std::nullopt;
+    }
+    const ParameterDescriptor* FindDescriptor(ParamId id) const override
+    {
+        return mOwner.mParams.GetParamDescriptorById(id);
     }
     Steinberg::Vst::Parameter* FindHostParameter(ParamId id) override { return mOwner.mParams.FindHostParameter(id); }
 
