@@ -9,6 +9,7 @@
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetBrowserStarter.h"
 #include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
 
 #include <memory>
 #include <optional>
@@ -183,6 +184,23 @@ IPresetBrowserSelection* PresetHosting::GetPresetBrowserSelection() const
     if (manager == nullptr || manager->mPresetBrowserController == nullptr)
         return nullptr;
     return dynamic_cast<IPresetBrowserSelection*>(manager->mPresetBrowserController.get());
+}
+
+void PresetHosting::ForgetBrowsedPreset()
+{
+    PresetManager* const manager = mManager.get();
+    auto* const browser = dynamic_cast<JuceNorvaneLib::Browser::PresetBrowserController*>(
+        manager != nullptr ? manager->mPresetBrowserController.get() : nullptr);
+    if (browser == nullptr || browser->GetPendingRow() < 0)
+        return;
+    browser->GetModel().mPendingRow = -1;
+    browser->ShowCurrentPresetInList();
+}
+
+void PresetHosting::ShowConnectedControllerName(const std::string& name)
+{
+    if (mManager != nullptr && mManager->mPresetBrowserController != nullptr)
+        mManager->mPresetBrowserController->SetConnectedControllerName(name);
 }
 
 std::string PresetHosting::LivePlaylistEntry() const

@@ -96,6 +96,11 @@ public:
     // The browser's selection side; null when the browser keeps no playlists, and while the
     // preset manager has no browser yet. Message thread.
     IPresetBrowserSelection* GetPresetBrowserSelection() const;
+    // The hardware controller made current: a preset the previous one stepped to and the browser
+    // shows, not loaded yet, is forgotten, and the browser shows the loaded one again; its name is
+    // shown by the browser. Nothing without a browser. Message thread.
+    void ForgetBrowsedPreset();
+    void ShowConnectedControllerName(const std::string& name);
 
 private:
     // What the load in progress began from.
