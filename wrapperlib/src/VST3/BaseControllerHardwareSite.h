@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Commands/ReservedParamCommands.h"
+#include "Commands/ReservedCommandRules.h"
+#include "EditorViews/MainEditor.h"
 #include "Hardware/IHardwareSite.h"
 #include "Macros/MacroHosting.h"
 #include "Macros/ParamMappingMgr.h"
@@ -37,8 +38,15 @@ struct BaseController::HardwareSite final : IHardwareSite
     const std::string& GetHardwareControllerName() const override { return mOwner.OutputMidi().GetHardwareControllerName(); }
     const IPresetController& GetAnnouncer() const override { return mOwner.Presets(); }
 
-    bool IsCommandOriginIgnored(std::int32_t origin) const override { return mOwner.mReservedCommands->IsCommandOriginIgnored(origin); }
-    std::int32_t ItemIndexOf(ParamId id, float value) const override { return mOwner.mReservedCommands->ItemIndexOf(id, value); }
+    bool IsCommandOriginIgnored(std::int32_t origin) const override
+    {
+        return ReservedCommandRules::IsCommandOriginIgnored(
+            origin, [this] { return mOwner.mMainEditor->IsPresetSaveDialogShowing(); });
+    }
+    std::int32_t ItemIndexOf(ParamId id, float value) const override
+    {
+        return ReservedCommandRules::ItemIndexOf(mOwner.mParams.FindParamInterface(id, 0), value);
+    }
     std::int32_t GetRelativeEncoderStep(ParamId id, float value) override
     {
         return mOwner.mMidi->Encoders().GetRelativeEncoderStep(id, value);
