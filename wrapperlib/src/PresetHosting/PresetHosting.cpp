@@ -6,6 +6,7 @@
 #include "Preset/AsyncPresetLoader.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Preset/IPresetBrowserSelection.h"
+#include "Preset/IStateBrowser.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetBrowserStarter.h"
 #include "Preset/PresetManager.h"
@@ -13,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -201,6 +203,18 @@ void PresetHosting::ShowConnectedControllerName(const std::string& name)
 {
     if (mManager != nullptr && mManager->mPresetBrowserController != nullptr)
         mManager->mPresetBrowserController->SetConnectedControllerName(name);
+}
+
+bool PresetHosting::ToggleLikeFromHardware()
+{
+    if (mManager == nullptr)
+        return false;
+    if (mManager->mPresetBrowserController == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    if (auto* browser = dynamic_cast<IStateBrowser*>(mManager->mPresetBrowserController.get());
+        browser != nullptr && browser->IsReadyForLikeToggle())
+        browser->ToggleLikeCurrentPreset();
+    return true;
 }
 
 std::string PresetHosting::LivePlaylistEntry() const

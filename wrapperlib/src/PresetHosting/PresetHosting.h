@@ -101,6 +101,10 @@ public:
     // shown by the browser. Nothing without a browser. Message thread.
     void ForgetBrowsedPreset();
     void ShowConnectedControllerName(const std::string& name);
+    // The hardware's like button: the current preset's like toggled where the browser is ready for
+    // it. False without a preset manager (before initialize, after terminate); throws while the
+    // manager has no browser yet. Message thread.
+    bool ToggleLikeFromHardware();
 
 private:
     // What the load in progress began from.

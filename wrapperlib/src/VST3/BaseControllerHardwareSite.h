@@ -5,7 +5,6 @@
 #include "Hardware/IHardwareSite.h"
 #include "Macros/MacroHosting.h"
 #include "Macros/ParamMappingMgr.h"
-#include "Messages/MessageHandling.h"
 #include "MidiMapping/MidiMapping.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "NKS/NKSHostChannel.h"
@@ -56,7 +55,7 @@ struct BaseController::HardwareSite final : IHardwareSite
         mOwner.mMidi->Encoders().StepParamByEncoder(id, wholeSteps, fraction);
     }
 
-    void ToggleLikeFromHardware(bool stopTimer) override { mOwner.mMessages->ToggleLikeFromHardware(stopTimer); }
+    bool ToggleLikeFromHardware() override { return mOwner.PresetHost().ToggleLikeFromHardware(); }
     void Undo() override { mOwner.mHistory.GetUndo().Undo(); }
     void Redo() override { mOwner.mHistory.GetUndo().Redo(); }
     std::uint32_t GetMacroPage() const override { return mOwner.mMacros->Manager().mCurrentPage; }
