@@ -390,7 +390,7 @@ TEST_F(BrowserPagesOnInstrumentTest, TheControllersLikeAndClearShowInTheOpenList
         ASSERT_TRUE(browser->SyncCurrentPresetRow(oak.mPath));
         editor.page->ShowResults();
         ASSERT_EQ(list.getTitle(), "Oak");
-        instrument.Messages().ToggleLikeFromHardware(false);
+        instrument.PresetHost().ToggleLikeFromHardware();
         EXPECT_TRUE(ManagerOf(instrument).mCurrentPreset.mId.mIsFavorite);
         EXPECT_EQ(list.getTitle(), "Oak, liked") << "before any message is delivered";
 

@@ -49,7 +49,6 @@ public:
     IMidiTakeoverReset& TakeoverReset() override { return mTakeover; }
     const EngineCache* FindEngineCache() const override { return nullptr; }
     std::optional<ParamId> GetCpuParamId() const override { return std::nullopt; }
-    bool IsCpuLoadShown() const override { return mCpuLoadShown; }
     float GetProcessingRate() const override { return 48000.0f; }
 
     void ResetBuses() override { ++mBusResets; }
@@ -103,7 +102,6 @@ public:
     ProcessDataTest::TestController mProcessing;
     TakeoverResetStub mTakeover;
     ParameterDescriptor mDescriptor;
-    bool mCpuLoadShown = true;
     bool mPresetLoading = false;
     std::array<InstrumentId, EngineHost::kSlotCount> mInstruments{7, 0, 0};
     std::map<ParamId, ParamValue> mValues;
@@ -277,6 +275,8 @@ protected:
 
 TEST_F(EngineHostSetUpTest, InitProcessingMakesTheManagersAndAdoptsTheEnginesBusesAndRates)
 {
+    // As the editor asks while it shows the load.
+    mHost.SetCpuLoadWanted(true);
     ASSERT_TRUE(mHost.InitProcessing());
     EXPECT_EQ(mSite.mBusResets, 1);
     ASSERT_NE(mHost.Manager(), nullptr);
@@ -296,6 +296,23 @@ TEST_F(EngineHostSetUpTest, InitProcessingMakesTheManagersAndAdoptsTheEnginesBus
     EXPECT_EQ(mHost.ProcessData(), nullptr);
     EXPECT_EQ(mHost.Mixer(), nullptr);
     EXPECT_EQ(mHost.GetEngineSlotCount(), 1u);
+}
+
+// The editor's wish that the engine send its load reaches the mixer there is at once, and every
+// mixer a later set-up makes starts from the last wish, also one made while there was no mixer.
+TEST_F(EngineHostSetUpTest, TheLoadWishReachesTheMixerThereIsAndEachMixerMadeLater)
+{
+    mHost.SetCpuLoadWanted(true);
+    ASSERT_TRUE(mHost.InitProcessing());
+    EXPECT_TRUE(mHost.Mixer()->IsCpuLoadWanted()) << "a wish made before the set-up";
+    mHost.SetCpuLoadWanted(false);
+    EXPECT_FALSE(mHost.Mixer()->IsCpuLoadWanted()) << "the current mixer hears it at once";
+    ASSERT_TRUE(mHost.InitProcessing());
+    EXPECT_FALSE(mHost.Mixer()->IsCpuLoadWanted()) << "a new mixer starts from the last wish";
+    mHost.Release();
+    mHost.SetCpuLoadWanted(true);
+    ASSERT_TRUE(mHost.InitProcessing());
+    EXPECT_TRUE(mHost.Mixer()->IsCpuLoadWanted()) << "a wish made while there was no mixer";
 }
 
 TEST_F(EngineHostSetUpTest, TheStandaloneApplicationHearsTheBoundsAsAdoptedAtEachSetUp)

@@ -86,9 +86,10 @@ public:
         mRoad.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, stepped);
     }
 
-    void ToggleLikeFromHardware(bool stopTimer) override
+    bool ToggleLikeFromHardware() override
     {
-        mCalls.push_back(stopTimer ? "like, timer stopped" : "like");
+        mCalls.push_back("like");
+        return mHasPresets;
     }
     void Undo() override { mCalls.push_back("undo"); }
     void Redo() override { mCalls.push_back("redo"); }
@@ -112,6 +113,8 @@ public:
     std::unique_ptr<PresetManager> mPresets;
     std::unique_ptr<OutputHWManager> mHardware;
     bool mLearning = false;
+    // False: no preset manager to like in.
+    bool mHasPresets = true;
     std::string mControllerName;
     std::uint32_t mPage = 0;
 
@@ -427,8 +430,9 @@ TEST_F(HardwareCommandsTest, TheValidateButtonsLongPressLikesAndItsReleaseLoadsN
     EXPECT_TRUE(mCommands.IsHardwareLongPressed());
     mCommands.ValidatePresetFromHardware(false);
     EXPECT_FALSE(mCommands.IsHardwareLongPressed());
+    // The like stops its timer; the release stops it again, harmlessly.
     EXPECT_EQ(mSite.TakeCalls(),
-              (std::vector<std::string>{"start like timer", "like, timer stopped", "stop like timer"}));
+              (std::vector<std::string>{"start like timer", "like", "stop like timer", "stop like timer"}));
 
     // A port closing in the middle of a long press: the next release is a release of its own.
     mCommands.ValidateFilterFromHardware(true);
@@ -436,7 +440,16 @@ TEST_F(HardwareCommandsTest, TheValidateButtonsLongPressLikesAndItsReleaseLoadsN
     mCommands.OnControllerClosing();
     EXPECT_FALSE(mCommands.IsHardwareLongPressed());
     EXPECT_EQ(mSite.TakeCalls(),
-              (std::vector<std::string>{"start like timer", "like, timer stopped", "stop like timer"}));
+              (std::vector<std::string>{"start like timer", "like", "stop like timer", "stop like timer"}));
+
+    // With no preset manager to like in, the timer runs on until the release stops it.
+    mSite.mHasPresets = false;
+    mCommands.ValidatePresetFromHardware(true);
+    mCommands.OnHardwareLongPress();
+    EXPECT_EQ(mSite.TakeCalls(), (std::vector<std::string>{"start like timer", "like"}));
+    mCommands.ValidatePresetFromHardware(false);
+    EXPECT_EQ(mSite.TakeCalls(), std::vector<std::string>{"stop like timer"});
+    mSite.mHasPresets = true;
 
     // The hardware's undo button acts on its release, from the hardware only.
     EXPECT_FALSE(Command("HardwareUndoControl", 0.0f));

@@ -4,7 +4,7 @@
 // overrides' path else the instrument's (a missing one reads nothing), the controller chosen from
 // those connected set as the "MIDI Controller" item whose change opens the listed model and the
 // standalone application's inputs, a model that is no item opened by name, a choice off the message
-// thread posted there, and the controller made current kept in the state.
+// thread posted there.
 
 #include "ChangeRoadTestSupport.h"
 #include "DescriptionTestSupport.h"
@@ -12,9 +12,9 @@
 
 #include "HostValues/IParamChanges.h"
 #include "HostValues/ParamChangePath.h"
-#include "MidiOut/ControllerDefinition.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "OutputMidi/HardwareControllerChoice.h"
+#include "OutputMidi/IControllerPortHosting.h"
 #include "OutputMidi/IHardwareControllerChoiceSite.h"
 #include "ParamModel/BaseParameter.h"
 #include "ParamModel/ParameterModel.h"
@@ -45,8 +45,9 @@ constexpr const char* kChoiceControllers = R"(<rootnode>
 <controller name="Lights" midiname="Lights Port" substr="1"/>
 </rootnode>)";
 
-// What the choice asks of its instrument, each port request, input and post written down.
-class RecordingChoiceSite final : public IHardwareControllerChoiceSite
+// What the choice asks of its instrument and of the hosting below it, each port request, input and
+// post written down.
+class RecordingChoiceSite final : public IHardwareControllerChoiceSite, public IControllerPortHosting
 {
 public:
     explicit RecordingChoiceSite(ChangeRoadTestSupport::RoadOverModel& wired)
@@ -57,6 +58,7 @@ public:
 
     ParameterModel& Params() override { return mParams; }
     IParamChanges& Changes() override { return mRoad; }
+    IControllerPortHosting& Ports() override { return *this; }
     IControllersCatalog* GetControllersCatalog() const override { return mOutput.get(); }
     const std::string& GetOverriddenControllersFile() const override { return mOverriddenFile; }
     const std::string& GetInstrumentControllersFile() const override { return mInstrumentFile; }
@@ -71,7 +73,6 @@ public:
     void TryOpenMidiPort(const std::string& controllerName) override { mCalls.push_back("port " + controllerName); }
     std::pair<std::string, std::string> GetControllerDeviceNames() const override { return mDevices; }
     void OpenStandaloneMidiInput(const std::string& device) override { mCalls.push_back("input " + device); }
-    void ForgetBrowsedPreset() override { mCalls.push_back("forget browsed preset"); }
 
     std::vector<std::string> TakeCalls() { return std::exchange(mCalls, {}); }
 
@@ -232,27 +233,10 @@ TEST_F(HardwareControllerChoiceTest, InitializesChoiceIsMadeOnlyAfterTheControll
     }
 }
 
-TEST_F(HardwareControllerChoiceTest, TheControllerMadeCurrentIsKeptInTheStateAndABrowsedPresetForgotten)
-{
-    const std::optional<ParamId> nameId = mWired.mModel.GetReservedInternalParamId(8, 0);
-    ASSERT_TRUE(nameId.has_value());
-    const ParamValue& kept = mWired.mModel.GetParamInterface(*nameId).GetValue();
-    ASSERT_TRUE(kept.IsData()) << "the name is a data parameter of the state";
-
-    ControllerDefinition definition;
-    definition.mName = "Pad";
-    mChoice.OnCurrentControllerChanged(definition);
-    const ParamValue& after = mWired.mModel.GetParamInterface(*nameId).GetValue();
-    ASSERT_TRUE(after.IsData());
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(after.GetData())), "Pad");
-    EXPECT_EQ(mSite.TakeCalls(), std::vector<std::string>{"forget browsed preset"});
-}
-
 // What the choice sends down the road, on a road that only records: an item of "MIDI Controller"
-// chosen by name as the object's own change of that parameter to the item's value, nothing for a
-// name that is no item, and the controller made current written into the state's name parameter
-// as its bytes, padded to the parameter's size.
-TEST_F(HardwareControllerChoiceTest, WhatTheChoiceSendsDownTheRoadIsTheItemAndTheNameAsTheObjectsOwnChanges)
+// chosen by name as the object's own change of that parameter to the item's value, and nothing for
+// a name that is no item.
+TEST_F(HardwareControllerChoiceTest, WhatTheChoiceSendsDownTheRoadIsTheItemAsTheObjectsOwnChange)
 {
     using ChangeRoadTestSupport::SentCall;
     const auto internal = static_cast<std::int64_t>(kOriginInternal);
@@ -272,19 +256,6 @@ TEST_F(HardwareControllerChoiceTest, WhatTheChoiceSendsDownTheRoadIsTheItemAndTh
         EXPECT_EQ(choice.SelectMidiControllerItem(item.name), item.isItem) << item.name;
         EXPECT_EQ(road.mSent, item.sent) << item.name;
     }
-
-    const ParamId nameId = mWired.mModel.GetReservedInternalParamId(8, 0).value();
-    std::string padded(static_cast<std::size_t>(mWired.mModel.GetParamInterface(nameId).GetValue().GetLength()), '\0');
-    ASSERT_GT(padded.size(), 3u);
-    padded.replace(0, 3, "Pad");
-    ChangeRoadTestSupport::RecordedChangeRoad road;
-    RecordingChoiceSite site(mWired.mModel, road);
-    HardwareControllerChoice choice(site);
-    ControllerDefinition definition;
-    definition.mName = "Pad";
-    choice.OnCurrentControllerChanged(definition);
-    EXPECT_EQ(road.mSent, std::vector<SentCall>{SentCall::Data(internal, nameId, padded)});
-    EXPECT_EQ(site.TakeCalls(), std::vector<std::string>{"forget browsed preset"});
 }
 
 } // namespace HardwareControllerChoiceTesting

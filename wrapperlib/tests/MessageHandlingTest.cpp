@@ -374,17 +374,6 @@ TEST_F(MessageHandlingTest, EachTimerRunsItsWorkAndStopsOnceNothingIsLeft)
     }
 }
 
-TEST_F(MessageHandlingTest, ALikeFromHardwareNeedsTheBrowserOnceThereIsAPresetManager)
-{
-    // Before initialize or after terminate: nothing to like, and the timer is left alone.
-    EXPECT_NO_THROW(mHandling.ToggleLikeFromHardware(true));
-    EXPECT_EQ(mSite.mCalls, HandledCalls{});
-
-    mSite.mPresets = std::make_unique<PresetManager>(nullptr);
-    EXPECT_THROW(mHandling.ToggleLikeFromHardware(true), std::runtime_error);
-    EXPECT_EQ(mSite.mCalls, HandledCalls{});
-}
-
 // A state or a preset names the controller it was made with: slot 0's "MIDI Controller" takes the
 // item of that model, and is written only when that changes its choice (a write reopens the port).
 TEST_F(MessageHandlingTest, ANamedMidiControllerIsChosenByItsModelAndWrittenOnlyOnAChange)

@@ -54,7 +54,7 @@ public:
     {
         Note("setting " + std::to_string(part) + " " + std::to_string(steps));
     }
-    void ToggleLikeFromHardware(bool stopTimer) override { Note(stopTimer ? "like, timer stopped" : "like"); }
+    void ToggleLikeFromHardware() override { Note("like"); }
     void BrowseFiltersFromHardware(std::int32_t steps, float fraction, bool flag) override
     {
         Note("filters " + std::to_string(steps) + " " + std::to_string(fraction) + (flag ? " from the hardware" : ""));

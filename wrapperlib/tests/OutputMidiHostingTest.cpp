@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -116,6 +117,15 @@ private:
     std::string mName;
 };
 
+// A data value of the given size, all end marks, as the state's name parameter starts.
+ParamValue NameValue(std::size_t size)
+{
+    const std::string zeros(size, '\0');
+    ParamValue value;
+    value.SetData(zeros.data(), zeros.size());
+    return value;
+}
+
 // What the hosting reaches of an instrument, noted as events in the order they come.
 class RecordingHostingSite final : public IOutputMidiHostingSite
 {
@@ -133,12 +143,24 @@ public:
     std::optional<ParamId> GetMidiControllerLockParamId() const override { return mLockId; }
     void ApplyInternalValue(ParamId id, ParamValue& value) override
     {
+        if (value.IsData())
+        {
+            // The controller's name: its bytes kept whole, the event naming it up to its end mark.
+            const auto* bytes = reinterpret_cast<const char*>(value.GetData());
+            mKeptBytes.assign(bytes, static_cast<std::size_t>(value.GetLength()));
+            mEvents.push_back("kept " + std::string(mKeptBytes.c_str()));
+            return;
+        }
         mEvents.push_back("lock " + std::to_string(id) + " = " + std::to_string(static_cast<int>(value.GetFloat())));
     }
-    void OnCurrentControllerChanged(const ControllerDefinition& definition) override
+    std::optional<ParamId> GetControllerNameParamId() const override { return mNameId; }
+    std::optional<ParamValue> GetLiveParamValue(ParamId id) const override
     {
-        mEvents.push_back("current " + definition.mName);
+        if (!mNameId || id != *mNameId)
+            return std::nullopt;
+        return mNameValue;
     }
+    void ForgetBrowsedPreset() override { mEvents.push_back("browsed forgotten"); }
     void ShowConnectedControllerName(const std::string& name) override { mEvents.push_back("connected " + name); }
     void OnControllerClosing() override { mEvents.push_back("closing"); }
     void DisplayMissingFilePopup() override { mEvents.push_back("missing file"); }
@@ -160,6 +182,10 @@ public:
 
     std::vector<std::string> mEvents;
     std::optional<ParamId> mLockId;
+    // The state's name parameter, long enough for the test's names.
+    std::optional<ParamId> mNameId = ParamId{88};
+    ParamValue mNameValue = NameValue(32);
+    std::string mKeptBytes;
     std::string mChosenInput;
     std::int32_t mHostApplication = kHostUnknown;
     bool mInterfaceBuilt = true;
@@ -268,7 +294,8 @@ TEST_F(OutputMidiHostingTest, AReplacementClosesThePreviousManagerFirst)
     mHosting.CreateOutputMidiManager();
     Select(ManagerWithControllers(), "Pad");
     mHosting.CreateOutputHWManager();
-    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"factory 1 made, ports closed 0", "closing", "current Pad", "connected Pad", "host 1 made", "host 1 bound",
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"factory 1 made, ports closed 0", "closing", "kept Pad",
+                                                      "browsed forgotten", "connected Pad", "host 1 made", "host 1 bound",
                                                       "host 1 soft connect 1"}));
     Sent();
 
@@ -330,21 +357,23 @@ TEST_F(OutputMidiHostingTest, TheOutputManagersReportsReachTheSite)
     mHosting.CreateOutputHWManager();
     TakeEvents();
 
-    // The controller made current: its name is kept before its screens, named by the browser after.
+    // The controller made current: its name is kept in the state and a browsed preset forgotten
+    // before its screens, the name shown by the browser after.
     Select(manager, "Pad");
-    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"closing", "current Pad", "connected Pad"}));
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"closing", "kept Pad", "browsed forgotten", "connected Pad"}));
 
     // Its close lets go of what its buttons held (a press cut short likes nothing later); the
     // generic controller opens no port.
     Select(manager, "Generic MIDI Controller");
-    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"closing", "current Generic MIDI Controller",
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"closing", "kept Generic MIDI Controller", "browsed forgotten",
                                                       "connected Generic MIDI Controller"}));
 
     // A controller whose device is missing: the port's state is reported for the instrument's lock,
     // and the choice still stands.
     mDevices = {"Keys"};
     Select(manager, "Pad");
-    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"closing", "port state 0", "current Pad", "connected Pad"}));
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"closing", "port state 0", "kept Pad", "browsed forgotten",
+                                                      "connected Pad"}));
 
     // The parameters the controller's actions follow are listened to through the site, until the
     // hosting stops following them (the resets at terminate never reach the hardware).
@@ -357,6 +386,47 @@ TEST_F(OutputMidiHostingTest, TheOutputManagersReportsReachTheSite)
 
     mHosting.SetHardwareDisplayText("Cutoff 50 %");
     EXPECT_EQ(mHosting.GetHardwareDisplayText(), "Cutoff 50 %");
+}
+
+// The controller the output manager makes current has its name written into the state's name
+// parameter as the instrument's own change, padded with end marks to the parameter's size or cut to
+// leave one, and nothing written without such a parameter; a preset browsed to is forgotten anyway.
+TEST_F(OutputMidiHostingTest, TheControllerMadeCurrentIsKeptInTheStatePaddedOrCutAndABrowsedPresetForgotten)
+{
+    struct Case
+    {
+        const char* what;
+        const char* controller;
+        std::optional<ParamId> nameId;
+        ParamValue stored;
+        std::string kept;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases = {
+        {"padded", "Pad", ParamId{88}, NameValue(8), std::string("Pad\0\0\0\0\0", 8),
+         {"closing", "kept Pad", "browsed forgotten", "connected Pad"}},
+        {"cut to leave an end mark", "Lights", ParamId{88}, NameValue(4), std::string("Lig\0", 4),
+         {"closing", "kept Lig", "browsed forgotten", "connected Lights"}},
+        {"without a name parameter", "Pad", std::nullopt, NameValue(8), {},
+         {"closing", "browsed forgotten", "connected Pad"}},
+        {"a name parameter that holds no data", "Pad", ParamId{88}, ParamValue(0.0f), {},
+         {"closing", "browsed forgotten", "connected Pad"}},
+    };
+    mDevices = {"USB Pad Port 2", "Lights Port"};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mSite.mNameId = c.nameId;
+        mSite.mNameValue = c.stored;
+        mSite.mKeptBytes.clear();
+        mHosting.CreateOutputMidiManager();
+        OutputMidiManager& manager = ManagerWithControllers();
+        TakeEvents();
+        Select(manager, c.controller);
+        EXPECT_EQ(TakeEvents(), c.events);
+        EXPECT_EQ(mSite.mKeptBytes, c.kept);
+        EXPECT_EQ(mHosting.GetHardwareControllerName(), c.controller);
+    }
 }
 
 TEST_F(OutputMidiHostingTest, ThePortStateReachesTheBrowserAlwaysAndTheLockOnlyForTheKnownStates)
@@ -390,7 +460,8 @@ TEST_F(OutputMidiHostingTest, ThePortStateReachesTheBrowserAlwaysAndTheLockOnlyF
     mDevices = {"Keys"};
     Select(manager, "Pad");
     EXPECT_EQ(TakeEvents(),
-              (std::vector<std::string>{"closing", "port state 0", "lock 77 = 0", "current Pad", "connected Pad"}));
+              (std::vector<std::string>{"closing", "port state 0", "lock 77 = 0", "kept Pad", "browsed forgotten",
+                                        "connected Pad"}));
 }
 
 TEST_F(OutputMidiHostingTest, AControllerChosenByNameIsKeptAndOnlyASingleInstanceLinkTellsOfATakenPort)
@@ -403,10 +474,11 @@ TEST_F(OutputMidiHostingTest, AControllerChosenByNameIsKeptAndOnlyASingleInstanc
         std::vector<std::string> events;
     };
     const std::vector<Case> cases = {
-        {"its port opens", "Pad", false, {"closing", "current Pad", "connected Pad"}},
+        {"its port opens", "Pad", false, {"closing", "kept Pad", "browsed forgotten", "connected Pad"}},
         {"a linked controller whose port is taken", "Pad", true,
-         {"closing", "current Pad", "connected Pad", "port taken Pad"}},
-        {"a shared controller whose port is taken", "Lights", true, {"closing", "current Lights", "connected Lights"}},
+         {"closing", "kept Pad", "browsed forgotten", "connected Pad", "port taken Pad"}},
+        {"a shared controller whose port is taken", "Lights", true,
+         {"closing", "kept Lights", "browsed forgotten", "connected Lights"}},
         {"a model the file lacks", "Generic 9 Knobs", false, {"closing"}},
     };
     const auto messageThread = LinuxMessageThread::Acquire();

@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -193,6 +194,18 @@ protected:
     // The hosting's.
     PresetManager* mPresets = nullptr;
 };
+
+// The hardware's like: nothing to like without a preset manager (the caller's timer runs on), a
+// browser that keeps no likes left alone, and a fault while the manager has no browser yet.
+TEST_F(PresetHostingTest, ALikeFromHardwareNeedsTheBrowserOnceThereIsAPresetManager)
+{
+    PresetHosting none(mSite);
+    EXPECT_FALSE(none.ToggleLikeFromHardware()) << "before initialize or after terminate";
+
+    EXPECT_TRUE(mHosting.ToggleLikeFromHardware());
+    mPresets->mPresetBrowserController.reset();
+    EXPECT_THROW(mHosting.ToggleLikeFromHardware(), std::runtime_error);
+}
 
 TEST_F(PresetHostingTest, ALoadIsRecordedWhenItEndsAsOneChangeFromWhatItBeganWith)
 {

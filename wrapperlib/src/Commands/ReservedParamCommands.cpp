@@ -1,5 +1,6 @@
 #include "Commands/ReservedParamCommands.h"
 
+#include "Commands/ReservedCommandRules.h"
 #include "ParamModel/BaseParameter.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
@@ -128,17 +129,12 @@ void ReservedParamCommands::HandleInternalParamChange(ParamId id, const ParamVal
 
 bool ReservedParamCommands::IsCommandOriginIgnored(std::int32_t origin) const
 {
-    return origin > 11 || (origin != kOriginHost && origin != kOriginMidiController && origin != kOriginMacroRecorded)
-           || mSite.IsPresetSaveDialogShowing();
+    return ReservedCommandRules::IsCommandOriginIgnored(origin, [this] { return mSite.IsPresetSaveDialogShowing(); });
 }
 
 std::int32_t ReservedParamCommands::ItemIndexOf(ParamId id, float value) const
 {
-    const BaseParameter* parameter = mSite.FindSlot0Param(id);
-    const auto n = static_cast<std::int32_t>(parameter ? parameter->GetValueCount() : 0);
-    if (n < 1)
-        return 0;
-    return std::clamp(static_cast<std::int32_t>(value * static_cast<float>(n)), 0, n - 1);
+    return ReservedCommandRules::ItemIndexOf(mSite.FindSlot0Param(id), value);
 }
 
 bool ReservedParamCommands::IsReserved(Table table, std::int32_t index, ParamId id) const

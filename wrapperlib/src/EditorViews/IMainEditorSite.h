@@ -86,7 +86,7 @@ public:
     virtual std::size_t CountParamListeners(ParamId id) const = 0;
     // Whether the reserved parameters' commands listen to the parameter themselves.
     virtual bool IsHeardByReservedCommands(ParamId id) const = 0;
-    // The engine told whether to send its load; nothing without an engine.
+    // The engine told whether to send its load, now and at its later set-ups.
     virtual void SetCpuLoadWanted(bool wanted) = 0;
     // Whether the engine sends its load.
     virtual bool IsCpuLoadWanted() const = 0;

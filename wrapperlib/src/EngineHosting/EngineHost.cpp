@@ -58,6 +58,13 @@ void EngineHost::Release()
     mProcessData.reset();
 }
 
+void EngineHost::SetCpuLoadWanted(bool wanted)
+{
+    mCpuLoadWanted.store(wanted);
+    if (mMixer)
+        mMixer->SetCpuLoadWanted(wanted);
+}
+
 bool EngineHost::InitProcessing()
 {
     mSite.ResetBuses();
@@ -92,7 +99,7 @@ bool EngineHost::InitProcessing()
     mMixer->SetMidiTakeoverReset(&mSite.TakeoverReset());
     if (const std::optional<ParamId> cpu = mSite.GetCpuParamId())
         mMixer->SetCpuParamId(*cpu);
-    mMixer->SetCpuLoadWanted(mSite.IsCpuLoadShown());
+    mMixer->SetCpuLoadWanted(mCpuLoadWanted.load());
     mMixer->SetSampleRate(mSite.GetProcessingRate(), std::nullopt);
     // No slot lock is taken for what follows: the manager was made above, inside initialize, which
     // a host calls before it may activate the instance, so no audio call can hold its slots. Nor is

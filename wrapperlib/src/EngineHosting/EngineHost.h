@@ -50,6 +50,9 @@ public:
     std::uint32_t GetEngineSlotCount() const;
     // What the "MultiCore" reserved parameter asks of the processing.
     MultiCoreRequest& MultiCore() { return mMultiCore; }
+    // Whether the engine sends its load (the editor shows it): passed to the mixer there is and kept
+    // for the mixers later set-ups make. The message thread sets it; the set-up reads it.
+    void SetCpuLoadWanted(bool wanted);
 
     // Loads the engine: the managers made anew, the engine cache set up, the buses and supported
     // rates the main engine describes (one that reports no usable range keeps the supported ones;
@@ -98,6 +101,7 @@ private:
     std::unique_ptr<PlugInsMixer> mMixer;
     MultiCoreRequest mMultiCore;
     std::array<std::atomic<bool>, kSlotCount> mSecondEngineList{};
+    std::atomic<bool> mCpuLoadWanted{false};
 };
 
 } // namespace Norvane::WrapperLib

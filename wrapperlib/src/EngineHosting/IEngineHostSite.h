@@ -41,7 +41,6 @@ public:
     // Slot 0's engine cache settings, null when its actions name none.
     virtual const EngineCache* FindEngineCache() const = 0;
     virtual std::optional<ParamId> GetCpuParamId() const = 0;
-    virtual bool IsCpuLoadShown() const = 0;
     // The host's processing rate, kept to what the engine supports.
     virtual float GetProcessingRate() const = 0;
 

@@ -247,7 +247,8 @@ void HardwareCommands::OnHardwareLongPress()
 {
     // Set first: the toggle throws while the browser is missing, and the release must still know.
     mHardwareLongPress = true;
-    mSite.ToggleLikeFromHardware(true);
+    if (mSite.ToggleLikeFromHardware())
+        mSite.StopTimer(HardwareTimer::LikeLongPress);
 }
 
 void HardwareCommands::OnControllerClosing()

@@ -60,8 +60,9 @@ public:
     // A parameter stepped by whole encoder steps and a fraction of one.
     virtual void StepParamByEncoder(ParamId id, std::int32_t wholeSteps, float fraction) = 0;
 
-    // The like toggle of the browsed preset; the like timer stops with it when asked.
-    virtual void ToggleLikeFromHardware(bool stopTimer) = 0;
+    // The like toggle of the browsed preset; false when there is no preset manager to like in (the
+    // like timer then keeps running). Throws while the manager has no browser yet.
+    virtual bool ToggleLikeFromHardware() = 0;
     virtual void Undo() = 0;
     virtual void Redo() = 0;
     // The macro page in force (0 main, 1 part 1, 2 part 2), and the move to another.

@@ -12,7 +12,6 @@
 #include "Params/ParamValue.h"
 #include "Preset/IPresetManager.h"
 #include "Instruments/InstrumentTable.h"
-#include "Preset/IStateBrowser.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetTaxonomy.h"
 
@@ -29,7 +28,6 @@
 #include <functional>
 #include <optional>
 #include <regex>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,11 +39,6 @@ namespace {
 CLog& MessageLog()
 {
     return CSingleton<CLog>::GetInstance();
-}
-
-IStateBrowser* LikeBrowserOf(JuceNorvaneLib::IPresetManager& manager)
-{
-    return dynamic_cast<IStateBrowser*>(manager.mPresetBrowserController.get());
 }
 
 // The instrument whose variations the layouts' default presets stand for.
@@ -244,19 +237,6 @@ void MessageHandling::RunOnMessageThreadLater(std::function<void()> work)
 {
     MessageThreadHop{mSite.IsMessageThread(), mSite.HasMessageQueue()}.RunHereOrPost(
         [&work] { work(); }, [&] { mSite.PostWork(std::move(work)); });
-}
-
-void MessageHandling::ToggleLikeFromHardware(bool stopTimer)
-{
-    JuceNorvaneLib::IPresetManager* manager = mSite.GetPresetManager();
-    if (manager == nullptr)
-        return;
-    if (manager->mPresetBrowserController == nullptr)
-        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
-    if (IStateBrowser* browser = LikeBrowserOf(*manager); browser != nullptr && browser->IsReadyForLikeToggle())
-        browser->ToggleLikeCurrentPreset();
-    if (stopTimer)
-        mSite.StopTimer(ListenerTimers::kLikeFromHardwareTimer);
 }
 
 bool MessageHandling::AskFocusForRootView()

@@ -33,9 +33,6 @@ public:
     // takes the default preset of its layout, unless the host gave a state; other values are told
     // in the log and load nothing.
     void LoadMonoStereoDefaultPreset(const ParamValue& value);
-    // The browser's like of the current preset toggled; the hardware's long-press timer stopped when
-    // asked. Throws when the preset manager has no browser yet.
-    void ToggleLikeFromHardware(bool stopTimer);
     // The focus timer: the open editor's root view takes the keyboard focus (so that its shortcuts
     // reach it) unless the focus is already inside it. False once there is nothing more to ask: the
     // focus is inside, or no editor shows.

@@ -2,9 +2,9 @@
 
 #include "HostValues/IParamChanges.h"
 #include "MidiMapping/EncoderDecoding.h"
-#include "MidiOut/ControllerDefinition.h"
 #include "MidiOut/ControllersFileOptions.h"
 #include "MidiOut/IControllersCatalog.h"
+#include "OutputMidi/IControllerPortHosting.h"
 #include "ParamModel/BaseParameter.h"
 #include "ParamModel/ParamSet.h"
 #include "ParamModel/ParameterModel.h"
@@ -19,10 +19,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace Norvane::WrapperLib {
@@ -55,7 +58,7 @@ void HardwareControllerChoice::ChooseHardwareControllerOnceRead()
 
 bool HardwareControllerChoice::ReadOutputMidiControllers()
 {
-    IControllersCatalog* output = mSite.GetControllersCatalog();
+    IControllersCatalog* output = mSite.Ports().GetControllersCatalog();
     if (output == nullptr)
         return false;
     const std::string& file = GetOutputMidiControllersFile();
@@ -104,7 +107,7 @@ bool HardwareControllerChoice::ReadOutputMidiControllers()
 
 const std::string& HardwareControllerChoice::GetOutputMidiControllersFile() const
 {
-    const std::string& overridden = mSite.GetOverriddenControllersFile();
+    const std::string& overridden = mSite.Ports().GetOverriddenControllersFile();
     return overridden.empty() ? mSite.GetInstrumentControllersFile() : overridden;
 }
 
@@ -115,7 +118,7 @@ void HardwareControllerChoice::ChooseHardwareController()
     // has the choice made there.
     if (mSite.PostChoiceToMessageThread())
         return;
-    IControllersCatalog& output = *mSite.GetControllersCatalog();
+    IControllersCatalog& output = *mSite.Ports().GetControllersCatalog();
     // The controller the load on the host's thread could not make current becomes current first,
     // as a load here makes it: with several devices and a preference, the choice is that one.
     output.SelectControllerOfLoad();
@@ -139,7 +142,7 @@ void HardwareControllerChoice::ChooseHardwareController()
     // from another set-up, with several devices connected) leaves no controller current; it still
     // gets the generic MIDI-learn layout rather than none.
     if (!SelectMidiControllerItem(chosen) && chosen != output.GetCurrentControllerName())
-        mSite.TryOpenMidiPort(chosen);
+        mSite.Ports().TryOpenMidiPort(chosen);
     mSite.MidiConfigs().SelectConfigForController(chosen);
 }
 
@@ -164,7 +167,7 @@ bool HardwareControllerChoice::SelectMidiControllerItem(const std::string& name)
 void HardwareControllerChoice::OpenSelectedMidiController(ParamId id, const ParamValue& value, std::int32_t origin)
 {
     const BaseParameter* parameter = mSite.Params().FindParamInterface(id, 0);
-    if (mSite.GetControllersCatalog() == nullptr || parameter == nullptr || !value.IsFloat())
+    if (mSite.Ports().GetControllersCatalog() == nullptr || parameter == nullptr || !value.IsFloat())
         return;
     const std::vector<std::string>& items = parameter->GetValueList().mTexts;
     if (items.empty())
@@ -175,7 +178,7 @@ void HardwareControllerChoice::OpenSelectedMidiController(ParamId id, const Para
     const std::string name = items[static_cast<std::size_t>(index)];
     JuceNorvaneLib::MidiConfigManager& configs = mSite.MidiConfigs();
     configs.SetCurrentFallbackMidiConfigName(name);
-    mSite.TryOpenMidiPort(name);
+    mSite.Ports().TryOpenMidiPort(name);
     if (origin == kOriginHost)
     {
         // The host's choice (its automation, a project's settings): a factory layout the user has
@@ -187,36 +190,12 @@ void HardwareControllerChoice::OpenSelectedMidiController(ParamId id, const Para
     else
     {
         // The standalone application opens the controller's devices as its MIDI inputs.
-        const std::pair<std::string, std::string> devices = mSite.GetControllerDeviceNames();
+        const std::pair<std::string, std::string> devices = mSite.Ports().GetControllerDeviceNames();
         if (!devices.first.empty())
             mSite.OpenStandaloneMidiInput(devices.first);
         if (!devices.second.empty() && devices.second != devices.first)
             mSite.OpenStandaloneMidiInput(devices.second);
     }
-}
-
-void HardwareControllerChoice::OnCurrentControllerChanged(const ControllerDefinition& definition)
-{
-    // The hosting hands over named controllers only, kept as the chosen one, and builds their
-    // screens after this.
-    // The state keeps the controller's name, so that a restore selects it again instead of the
-    // generic one (which would close the controller's port and open it again).
-    constexpr std::int32_t kMidiControllerName = 8;
-    const ParameterModel& params = mSite.Params();
-    const std::optional<ParamId> id = params.GetReservedInternalParamId(kMidiControllerName, 0);
-    const BaseParameter* parameter = id ? params.FindParamInterface(*id, 0) : nullptr;
-    if (parameter != nullptr && parameter->GetValue().IsData())
-    {
-        std::string bytes(static_cast<std::size_t>(parameter->GetValue().GetLength()), '\0');
-        definition.mName.copy(bytes.data(), bytes.empty() ? 0 : std::min(bytes.size() - 1, definition.mName.size()));
-        ParamValue value;
-        value.SetData(bytes.data(), bytes.size());
-        mSite.Changes().SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
-    }
-    // A preset the previous controller stepped to and shows, not loaded yet, is no choice of the
-    // new one: its screens start from the loaded preset, and a load still waiting for the encoder
-    // to rest finds nothing to load.
-    mSite.ForgetBrowsedPreset();
 }
 
 } // namespace Norvane::WrapperLib

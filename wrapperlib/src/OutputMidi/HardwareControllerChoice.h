@@ -9,14 +9,13 @@
 
 namespace Norvane::WrapperLib {
 
-struct ControllerDefinition;
-
 // Which of the maker's hardware controllers the instrument plays with: the controllers file read
 // into the MIDI output manager (the overrides' file first, the instrument's else), the controller
 // chosen from those connected and the user's preference, the "MIDI Controller" parameter set to it,
-// its change opening the controller's port with the MIDI-learn layout and the standalone
-// application's inputs that go with it, and the controller made current kept in the state. It
-// reaches the instrument only through the site it is handed.
+// and its change opening the controller's port with the MIDI-learn layout and the standalone
+// application's inputs that go with it. It stands above the hosting of the managers, which it calls
+// down through the site's ports and which never calls it back. It reaches the instrument only
+// through the site it is handed.
 //
 // Threads: the message thread, and the host's thread while it initializes the instrument (the file
 // is read there; a choice asked for there is posted to the message thread through the site).
@@ -44,9 +43,6 @@ public:
     // A "MIDI Controller" change: the configurations' context, the controller's port, and the
     // layout a host's choice (origin 0) brings or the devices the standalone application opens.
     void OpenSelectedMidiController(ParamId id, const ParamValue& value, std::int32_t origin);
-    // Another controller, named, was made current: its name is kept in the state, and a preset the
-    // previous one browsed to is forgotten.
-    void OnCurrentControllerChanged(const ControllerDefinition& definition);
 
 private:
     bool ReadOutputMidiControllers();

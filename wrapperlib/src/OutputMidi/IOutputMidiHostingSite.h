@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Midi/MidiRPN.h"
-#include "MidiOut/ControllerDefinition.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 
@@ -19,9 +18,9 @@ class IParamListener;
 // What the hosting of the hardware controllers' managers reaches of the instrument: the MIDI
 // mapping's RPN format, a host for each hardware manager, the parameters' listener tables and
 // values, the standalone application's input device, and what the instrument does when the output
-// manager reports (the port's state, the controller made current or closing, a missing port
-// library, a port that is taken), with what the notice of a taken port needs of the host and the
-// editor. The plug-in object answers it.
+// manager reports (the port's state, the controller made current, kept in the state and shown, or
+// closing, a missing port library, a port that is taken), with what the notice of a taken port
+// needs of the host and the editor. The plug-in object answers it.
 //
 // Threads: the message thread, and the host's thread while it initializes or terminates the
 // instrument (the managers are made and closed there).
@@ -47,11 +46,17 @@ public:
     virtual void ShowMidiPortLockState(int state) = 0;
     // The reserved "MIDI Controller Lock" parameter; none when the instrument has none.
     virtual std::optional<ParamId> GetMidiControllerLockParamId() const = 0;
-    // The value set as the instrument's own change (origin 2), as the lock is.
+    // The value set as the instrument's own change (origin 2), as the lock and the kept name are.
     virtual void ApplyInternalValue(ParamId id, ParamValue& value) = 0;
-    // Another controller, named, was made current: the instrument keeps its name, before the
-    // hardware manager builds that controller's screens.
-    virtual void OnCurrentControllerChanged(const ControllerDefinition& definition) = 0;
+    // The reserved internal parameter the state keeps the current controller's name in, so that a
+    // restore selects it again; none when the instrument has none.
+    virtual std::optional<ParamId> GetControllerNameParamId() const = 0;
+    // The value the live set holds, also while a preset loads into the other set; none for a
+    // parameter the instrument lacks.
+    virtual std::optional<ParamValue> GetLiveParamValue(ParamId id) const = 0;
+    // Another controller was made current: a preset the previous one stepped to and shows, not
+    // loaded yet, is forgotten, and the browser shows the loaded one again.
+    virtual void ForgetBrowsedPreset() = 0;
     // After the screens: the preset browser names the controller chosen, whether or not its port
     // opened.
     virtual void ShowConnectedControllerName(const std::string& name) = 0;

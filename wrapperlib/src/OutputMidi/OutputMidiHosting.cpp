@@ -11,6 +11,8 @@
 #include "CLog.h"
 #include "CSingleton.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -200,6 +202,11 @@ void OutputMidiHosting::TellPortTaken(const std::string& controllerName)
     mSite.PostToNextEditor([&site = mSite, controllerName] { site.ShowPortFailureNotice(controllerName); });
 }
 
+IControllersCatalog* OutputMidiHosting::GetControllersCatalog() const
+{
+    return mOutputMidiManager.get();
+}
+
 std::pair<std::string, std::string> OutputMidiHosting::GetControllerDeviceNames() const
 {
     if (!mOutputMidiManager)
@@ -248,7 +255,11 @@ void OutputMidiHosting::OnCurrentControllerChanged(const ControllerDefinition& d
     if (definition.mName.empty())
         return;
     mHardwareControllerName = definition.mName;
-    mSite.OnCurrentControllerChanged(definition);
+    KeepNameInState(definition.mName);
+    // A preset the previous controller stepped to and shows, not loaded yet, is no choice of the
+    // new one: its screens start from the loaded preset, and a load still waiting for the encoder
+    // to rest finds nothing to load.
+    mSite.ForgetBrowsedPreset();
     // A controller with a screen description gets its screens, showing the loaded preset; any other
     // drops an earlier tree and keeps the manager's own screens as they are. The output manager's
     // selection must not fail on a screen: it is logged.
@@ -263,6 +274,21 @@ void OutputMidiHosting::OnCurrentControllerChanged(const ControllerDefinition& d
         NORVANE_LOG("controllers", CLog::Error, "The screens of ", definition.mName, " are not shown: ", e.what());
     }
     mSite.ShowConnectedControllerName(definition.mName);
+}
+
+void OutputMidiHosting::KeepNameInState(const std::string& name)
+{
+    // The state keeps the controller's name, so that a restore selects it again instead of the
+    // generic one (which would close the controller's port and open it again).
+    const std::optional<ParamId> id = mSite.GetControllerNameParamId();
+    const std::optional<ParamValue> kept = id ? mSite.GetLiveParamValue(*id) : std::nullopt;
+    if (!kept || !kept->IsData())
+        return;
+    std::string bytes(static_cast<std::size_t>(kept->GetLength()), '\0');
+    name.copy(bytes.data(), bytes.empty() ? 0 : std::min(bytes.size() - 1, name.size()));
+    ParamValue value;
+    value.SetData(bytes.data(), bytes.size());
+    mSite.ApplyInternalValue(*id, value);
 }
 
 void OutputMidiHosting::OnControllerReplaced()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OutputMidi/IControllerPortHosting.h"
 #include "OutputMidi/IOutputMidiHostingSite.h"
 #include "OutputMidi/OutputMidiOverrides.h"
 
@@ -10,6 +11,8 @@
 namespace Norvane::WrapperLib {
 
 class IBindableOutputHWHost;
+class IControllersCatalog;
+struct ControllerDefinition;
 class OutputHWManager;
 class OutputMidiManager;
 class OutputMidiParamListener;
@@ -17,16 +20,17 @@ class OutputMidiParamListener;
 // The instrument's two managers of the maker's hardware controllers: the MIDI output manager, which
 // talks to the current controller's port, and the hardware state manager, which keeps its screen
 // and LEDs in step. Each is made anew at initialize, the one it replaces closed first; both close
-// at terminate. The output manager's reports come here first (the hardware screens follow the
-// controller made current), and what is the instrument's goes on to the site. A controller chosen by
-// name is made current and kept here, with the devices the standalone application opens for it, and
-// so is the screen's read-out the editor shows. It reaches the instrument only through the site it
-// is handed.
+// at terminate. The output manager's reports come here first (the controller made current has its
+// name kept in the state and the hardware screens follow it), and what is the instrument's goes on
+// to the site. A controller chosen by name is made current and kept here, with the devices the
+// standalone application opens for it, and so is the screen's read-out the editor shows. The choice
+// of the controller stands above it and calls it down (IControllerPortHosting); it never calls the
+// choice back. It reaches the instrument only through the site it is handed.
 //
 // Threads: the message thread, and the host's thread while it initializes or terminates the
 // instrument. The processing reaches the output manager's audio side (its queues) through the
 // pointer GetOutputMidiManager hands out, never through this object.
-class OutputMidiHosting final
+class OutputMidiHosting final : public IControllerPortHosting
 {
 public:
     // The site outlives the hosting.
@@ -38,10 +42,13 @@ public:
     // Before initialize: what the next managers take instead of the machine's ports and clock.
     void SetOverrides(OutputMidiOverrides overrides) { mOverrides = std::move(overrides); }
     const OutputMidiOverrides& GetOverrides() const { return mOverrides; }
+    const std::string& GetOverriddenControllersFile() const override { return mOverrides.mControllersFile; }
 
     // Null before the first manager is made and after its termination.
     OutputMidiManager* GetOutputMidiManager() const { return mOutputMidiManager.get(); }
     OutputHWManager* GetOutputHWManager() const { return mOutputHWManager.get(); }
+    // The output manager as the choice reads its controllers; null as the manager is.
+    IControllersCatalog* GetControllersCatalog() const override;
 
     // Replaces the output manager; the previous one sends its controller's close actions first.
     void CreateOutputMidiManager();
@@ -67,12 +74,12 @@ public:
     // controller: the first one holds its port, and the others play on without its feedback,
     // unannounced; only a controller linked to a single instance has the site tell the user that its
     // port is taken.
-    void TryOpenMidiPort(const std::string& controllerName);
+    void TryOpenMidiPort(const std::string& controllerName) override;
     // The model chosen last (by name or made current by the output manager); empty before any.
     const std::string& GetHardwareControllerName() const { return mHardwareControllerName; }
     // The devices the standalone application opens for the current controller: its first output,
     // and the input the application chose, else the controller's first input; none without one.
-    std::pair<std::string, std::string> GetControllerDeviceNames() const;
+    std::pair<std::string, std::string> GetControllerDeviceNames() const override;
 
     // What the editor shows of the hardware screen's read-out; empty when it is over.
     void SetHardwareDisplayText(const std::string& text) { mHardwareDisplayText = text; }
@@ -90,6 +97,8 @@ private:
     class ManagerHost;
 
     void OnCurrentControllerChanged(const ControllerDefinition& definition);
+    // The name written into the state's name parameter, padded to its size.
+    void KeepNameInState(const std::string& name);
     void OnControllerReplaced();
     // The user hears that the port is taken, except under the hosts whose MIDI set-up the notice's
     // advice does not fit; without a built interface the notice waits for the next editor.

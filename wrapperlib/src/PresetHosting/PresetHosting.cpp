@@ -6,13 +6,16 @@
 #include "Preset/AsyncPresetLoader.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Preset/IPresetBrowserSelection.h"
+#include "Preset/IStateBrowser.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetBrowserStarter.h"
 #include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -216,6 +219,35 @@ IPresetBrowserSelection* PresetHosting::GetPresetBrowserSelection() const
     if (manager == nullptr || manager->mPresetBrowserController == nullptr)
         return nullptr;
     return dynamic_cast<IPresetBrowserSelection*>(manager->mPresetBrowserController.get());
+}
+
+void PresetHosting::ForgetBrowsedPreset()
+{
+    PresetManager* const manager = mManager.get();
+    auto* const browser = dynamic_cast<JuceNorvaneLib::Browser::PresetBrowserController*>(
+        manager != nullptr ? manager->mPresetBrowserController.get() : nullptr);
+    if (browser == nullptr || browser->GetPendingRow() < 0)
+        return;
+    browser->GetModel().mPendingRow = -1;
+    browser->ShowCurrentPresetInList();
+}
+
+void PresetHosting::ShowConnectedControllerName(const std::string& name)
+{
+    if (mManager != nullptr && mManager->mPresetBrowserController != nullptr)
+        mManager->mPresetBrowserController->SetConnectedControllerName(name);
+}
+
+bool PresetHosting::ToggleLikeFromHardware()
+{
+    if (mManager == nullptr)
+        return false;
+    if (mManager->mPresetBrowserController == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    if (auto* browser = dynamic_cast<IStateBrowser*>(mManager->mPresetBrowserController.get());
+        browser != nullptr && browser->IsReadyForLikeToggle())
+        browser->ToggleLikeCurrentPreset();
+    return true;
 }
 
 std::string PresetHosting::LivePlaylistEntry() const

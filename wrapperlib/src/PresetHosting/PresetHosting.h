@@ -129,6 +129,15 @@ public:
     // the load needs is never left waiting for it. The manager must be there (from StartManager to
     // ReleaseManager). Any thread.
     void RunOnMessageThreadAndWait(const std::function<void()>& work);
+    // The hardware controller made current: a preset the previous one stepped to and the browser
+    // shows, not loaded yet, is forgotten, and the browser shows the loaded one again; its name is
+    // shown by the browser. Nothing without a browser. Message thread.
+    void ForgetBrowsedPreset();
+    void ShowConnectedControllerName(const std::string& name);
+    // The hardware's like button: the current preset's like toggled where the browser is ready for
+    // it. False without a preset manager (before initialize, after terminate); throws while the
+    // manager has no browser yet. Message thread.
+    bool ToggleLikeFromHardware();
 
 private:
     // What the load in progress began from.

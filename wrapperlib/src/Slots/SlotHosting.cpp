@@ -23,6 +23,7 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetData.h"
+#include "Slots/MultiCorePublishing.h"
 #include "actions/SamplesManager.h"
 
 #include "CLog.h"
@@ -242,10 +243,7 @@ void SlotHosting::ShowSwappedValues(std::uint32_t slot)
 
 void SlotHosting::PublishMultiCoreRequest()
 {
-    ParameterModel& params = mSite.Params();
-    const ParamId id = params.Live().mReserved[0].mState[ReservedState::MultiCore];
-    const BaseParameter* parameter = id != kNoParamId ? params.FindParamInterface(id, 0) : nullptr;
-    mSite.MultiCore().Take(parameter != nullptr ? &parameter->GetValue() : nullptr);
+    Norvane::WrapperLib::PublishMultiCoreRequest(mSite.Params(), mSite.MultiCore());
 }
 
 std::pair<BaseParameter*, BaseParameter*> SlotHosting::GetLiveAndLoadingParams(const SlotData& slot,

@@ -6,7 +6,7 @@
 #include "Messages/MessageThreadHop.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "Processing/AudioProcessing.h"
-#include "Slots/SlotHosting.h"
+#include "Slots/MultiCorePublishing.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
 
@@ -64,7 +64,10 @@ struct BaseController::EngineExchangeSite final : IEngineExchangeSite
         return mOwner.mParams.SetOf(preparedSet).mSlots[slot].mEngineSwapPending;
     }
     bool IsAudioRunning() const override { return mOwner.mAudioCall->IsProcessingActive(); }
-    void PublishMultiCoreRequest() override { mOwner.mSlots->PublishMultiCoreRequest(); }
+    void PublishMultiCoreRequest() override
+    {
+        Norvane::WrapperLib::PublishMultiCoreRequest(mOwner.mParams, mOwner.mEngineHost->MultiCore());
+    }
     void StartRetiredProcessorsTimer() override
     {
         BaseController& owner = mOwner;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "EditorViews/MainEditor.h"
 #include "EngineHosting/EngineBusLayout.h"
 #include "EngineHosting/EngineHost.h"
 #include "EngineHosting/IEngineHostSite.h"
@@ -55,7 +54,6 @@ struct BaseController::EngineHostSite final : IEngineHostSite
     {
         return mOwner.mParams.GetReservedInternalParamId(ReservedInternal::Cpu, 0);
     }
-    bool IsCpuLoadShown() const override { return mOwner.mMainEditor->IsCpuLoadShown(); }
     float GetProcessingRate() const override
     {
         return mOwner.mAudioCall->GetSupportedSampleRates().Clamp(static_cast<float>(mOwner.mProcessSetup.sampleRate));

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Commands/ReservedParamCommands.h"
+#include "Commands/ReservedCommandRules.h"
+#include "EditorViews/MainEditor.h"
 #include "Hardware/IHardwareSite.h"
 #include "Macros/MacroHosting.h"
 #include "Macros/ParamMappingMgr.h"
-#include "Messages/MessageHandling.h"
 #include "MidiMapping/MidiMapping.h"
 #include "MidiOut/IHardwareSurface.h"
 #include "MidiOut/OutputHWManager.h"
@@ -39,8 +39,15 @@ struct BaseController::HardwareSite final : IHardwareSite
     const std::string& GetHardwareControllerName() const override { return mOwner.OutputMidi().GetHardwareControllerName(); }
     const IPresetController& GetAnnouncer() const override { return mOwner.Presets(); }
 
-    bool IsCommandOriginIgnored(std::int32_t origin) const override { return mOwner.mReservedCommands->IsCommandOriginIgnored(origin); }
-    std::int32_t ItemIndexOf(ParamId id, float value) const override { return mOwner.mReservedCommands->ItemIndexOf(id, value); }
+    bool IsCommandOriginIgnored(std::int32_t origin) const override
+    {
+        return ReservedCommandRules::IsCommandOriginIgnored(
+            origin, [this] { return mOwner.mMainEditor->IsPresetSaveDialogShowing(); });
+    }
+    std::int32_t ItemIndexOf(ParamId id, float value) const override
+    {
+        return ReservedCommandRules::ItemIndexOf(mOwner.mParams.FindParamInterface(id, 0), value);
+    }
     std::int32_t GetRelativeEncoderStep(ParamId id, float value) override
     {
         return mOwner.mMidi->Encoders().GetRelativeEncoderStep(id, value);
@@ -50,7 +57,7 @@ struct BaseController::HardwareSite final : IHardwareSite
         mOwner.mMidi->Encoders().StepParamByEncoder(id, wholeSteps, fraction);
     }
 
-    void ToggleLikeFromHardware(bool stopTimer) override { mOwner.mMessages->ToggleLikeFromHardware(stopTimer); }
+    bool ToggleLikeFromHardware() override { return mOwner.PresetHost().ToggleLikeFromHardware(); }
     void Undo() override { mOwner.mHistory.GetUndo().Undo(); }
     void Redo() override { mOwner.mHistory.GetUndo().Redo(); }
     std::uint32_t GetMacroPage() const override { return mOwner.mMacros->Manager().mCurrentPage; }

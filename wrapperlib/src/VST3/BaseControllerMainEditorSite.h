@@ -101,11 +101,7 @@ struct BaseController::MainEditorSite final : IMainEditorSite
                mOwner.mParams.Loading().mListeners.CountListeners(id);
     }
     bool IsHeardByReservedCommands(ParamId id) const override { return mOwner.mReservedCommands->IsListenedTo(id); }
-    void SetCpuLoadWanted(bool wanted) override
-    {
-        if (PlugInsMixer* mixer = mOwner.mEngineHost->Mixer())
-            mixer->SetCpuLoadWanted(wanted);
-    }
+    void SetCpuLoadWanted(bool wanted) override { mOwner.mEngineHost->SetCpuLoadWanted(wanted); }
     bool IsCpuLoadWanted() const override
     {
         const PlugInsMixer* mixer = mOwner.mEngineHost->Mixer();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Commands/ReservedParamCommands.h"
+#include "Commands/ReservedCommandRules.h"
 #include "NKS/INKSKeyLightsSite.h"
 #include "NKS/NKSHostChannel.h"
 #include "NKS/NKSHostNotifier.h"
@@ -34,7 +34,10 @@ struct BaseController::NKSKeyLightsSite final : INKSKeyLightsSite
         const BaseParameter* parameter = mOwner.mParams.FindParamInterface(id, 0);
         return parameter != nullptr && parameter->GetValueCount() != 0;
     }
-    std::int32_t ItemIndexOf(ParamId id, float value) const override { return mOwner.mReservedCommands->ItemIndexOf(id, value); }
+    std::int32_t ItemIndexOf(ParamId id, float value) const override
+    {
+        return ReservedCommandRules::ItemIndexOf(mOwner.mParams.FindParamInterface(id, 0), value);
+    }
     void SendKeyColour(std::uint8_t key, std::uint8_t colour) override
     {
         const std::uint8_t payload[2] = {key, colour};

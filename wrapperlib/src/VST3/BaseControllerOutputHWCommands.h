@@ -2,7 +2,6 @@
 
 #include "EditorViews/MainEditor.h"
 #include "Hardware/HardwareCommands.h"
-#include "Messages/MessageHandling.h"
 #include "MidiMapping/MidiMapping.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "PresetHosting/PresetHosting.h"
@@ -37,7 +36,7 @@ struct BaseController::OutputHWCommands final : IOutputHWCommands
         mOwner.Hardware().StepPartDiscreteParam(part, steps);
     }
 
-    void ToggleLikeFromHardware(bool stopTimer) override { mOwner.mMessages->ToggleLikeFromHardware(stopTimer); }
+    void ToggleLikeFromHardware() override { mOwner.PresetHost().ToggleLikeFromHardware(); }
     void BrowseFiltersFromHardware(std::int32_t steps, float fraction, bool flag) override
     {
         mOwner.Hardware().BrowseFiltersFromHardware(steps, fraction, flag);

@@ -11,7 +11,6 @@
 
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
-#include "OutputMidi/HardwareControllerChoice.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "HostLink/HostLink.h"
 #include "Messages/CallOnMessageThread.h"

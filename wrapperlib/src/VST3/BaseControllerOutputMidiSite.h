@@ -3,15 +3,13 @@
 #include "Hardware/HardwareCommands.h"
 #include "Macros/MacroHosting.h"
 #include "MidiMapping/MidiMapping.h"
-#include "MidiOut/ControllerDefinition.h"
 #include "Notices/UserNotices.h"
-#include "OutputMidi/HardwareControllerChoice.h"
 #include "OutputMidi/IOutputMidiHostingSite.h"
+#include "ParamModel/BaseParameter.h"
+#include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamValue.h"
-#include "Preset/PresetBrowserController.h"
-#include "Preset/PresetManager.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
 #include "PresetHosting/PresetHosting.h"
@@ -27,7 +25,7 @@
 namespace Norvane::WrapperLib {
 
 // What the hosting of the hardware controllers' managers reaches of the plug-in object, answered
-// by the parts that own each (the controller's choice in OutputMidi/HardwareControllerChoice.h). Message
+// by the parts that own each (the preset side's browser in PresetHosting/PresetHosting.h). Message
 // thread, and the host's thread during initialize and terminate.
 struct BaseController::OutputMidiSite final : IOutputMidiHostingSite
 {
@@ -64,14 +62,19 @@ struct BaseController::OutputMidiSite final : IOutputMidiHostingSite
     {
         mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, value);
     }
-    void OnCurrentControllerChanged(const ControllerDefinition& definition) override
+    std::optional<ParamId> GetControllerNameParamId() const override
     {
-        mOwner.mControllerChoice->OnCurrentControllerChanged(definition);
+        return mOwner.mParams.GetReservedInternalParamId(ReservedInternal::MidiControllerName, 0);
     }
+    std::optional<ParamValue> GetLiveParamValue(ParamId id) const override
+    {
+        const BaseParameter* parameter = mOwner.mParams.FindParamInterface(id, 0);
+        return parameter != nullptr ? std::optional<ParamValue>(parameter->GetValue()) : std::nullopt;
+    }
+    void ForgetBrowsedPreset() override { mOwner.PresetHost().ForgetBrowsedPreset(); }
     void ShowConnectedControllerName(const std::string& name) override
     {
-        if (mOwner.mPresetHosting->Manager() != nullptr && mOwner.mPresetHosting->Manager()->mPresetBrowserController != nullptr)
-            mOwner.mPresetHosting->Manager()->mPresetBrowserController->SetConnectedControllerName(name);
+        mOwner.PresetHost().ShowConnectedControllerName(name);
     }
     void OnControllerClosing() override { mOwner.Hardware().OnControllerClosing(); }
     void DisplayMissingFilePopup() override { mOwner.Notices().DisplayMissingFilePopup(); }

@@ -34,7 +34,7 @@ public:
     virtual void StepPartTransposition(std::int32_t part, std::int32_t steps, bool transposition) = 0;
     virtual void StepPartDiscreteParam(std::int32_t part, std::int32_t steps) = 0;
 
-    virtual void ToggleLikeFromHardware(bool stopTimer) = 0;
+    virtual void ToggleLikeFromHardware() = 0;
     virtual void BrowseFiltersFromHardware(std::int32_t steps, float fraction, bool flag) = 0;
     virtual void ValidateFilterFromHardware(bool pressed) = 0;
     // The editor's browser page made while it waits to be first shown; nothing without an editor.

@@ -220,7 +220,7 @@ IHardwareBrowser* OutputHWHostAdaptor::GetHardwareBrowser()
 
 void OutputHWHostAdaptor::ToggleCurrentPresetLiked()
 {
-    mServices.mCommands.ToggleLikeFromHardware(false);
+    mServices.mCommands.ToggleLikeFromHardware();
     // The hardware shows the new state of the result it toggled.
     IHardwareBrowser* browser = GetHardwareBrowser();
     if (mManager == nullptr || browser == nullptr)
