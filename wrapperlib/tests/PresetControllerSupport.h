@@ -12,6 +12,7 @@
 #include "Preset/AsyncPresetLoader.h"
 #include "Preset/IPresetController.h"
 #include "Preset/PresetData.h"
+#include "Preset/PresetLoadLane.h"
 
 #include <array>
 #include <atomic>
@@ -101,6 +102,9 @@ public:
     }
 
     void AttachLoader(const AsyncPresetLoader* loader) { mLoader = loader; }
+    // Without a loader: the set chosen by the load lane's answer for the calling thread, the one
+    // the loader gives, so that a test of the parts below the loader needs none.
+    void ChooseSetsByTheLane() { mSetsByTheLane = true; }
 
     // ---- test controls ----
     // Blocks SetSlotInstrument of the next load until Release.
@@ -315,7 +319,12 @@ private:
         std::map<ParamId, ParamValue> mValues;
     };
 
-    bool UseLoading() const { return mLoader && mLoader->UsesLoadingSet(); }
+    bool UseLoading() const
+    {
+        if (mLoader)
+            return mLoader->UsesLoadingSet();
+        return mSetsByTheLane && Norvane::WrapperLib::PresetLoadLane::UsesLoadingSet();
+    }
 
     static std::optional<ParamValue> Find(const std::array<Set, 3>& sets, ParamId id)
     {
@@ -344,6 +353,7 @@ private:
     std::array<Set, 3> mLive;
     std::array<Set, 3> mLoading;
     const AsyncPresetLoader* mLoader = nullptr;
+    bool mSetsByTheLane = false;
     std::atomic<bool> mPresetLoading{false};
     Ring mRing;
 

@@ -366,9 +366,9 @@ TEST_F(PresetLoadStepsTest, ALoadNotAppliedIsNotRecordedAsOpened)
 }
 
 // The values of a record written through the controller by their names, as the plug-in's bridge
-// writes them: what a load needs of a bridge, without the plug-in's preset manager, which its own
-// bridge reads. The widget library's bridge is made for a manager: this one is handed an empty one
-// and never reads it.
+// writes them: what a load needs of a bridge and no more (PresetParamWrapperTest runs the plug-in's
+// own on the applier). The widget library's bridge is made for a manager: this one is handed an
+// empty one and never reads it.
 class NameBridge final : public Norvane::JuceNorvaneLib::IPresetParamWrapper
 {
 public:

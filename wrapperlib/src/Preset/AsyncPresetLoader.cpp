@@ -27,7 +27,7 @@ bool AsyncPresetLoader::IsLoaderThread()
 
 bool AsyncPresetLoader::UsesLoadingSet() const
 {
-    return PresetLoadLane::IsWorkerThread() && mTargetSet.load() == 1;
+    return PresetLoadLane::UsesLoadingSet();
 }
 
 bool AsyncPresetLoader::Load(const PresetLoadRequest& request)
@@ -78,6 +78,7 @@ void AsyncPresetLoader::Execute()
 
 void AsyncPresetLoader::SetAsyncState(bool on)
 {
+    PresetLoadLane::MarkWorkerStaging(on);
     mCurrentAsync.store(on ? 1 : 0);
     mTargetSet.store(on ? 1 : 0);
     mState.store(on ? 1 : 0);

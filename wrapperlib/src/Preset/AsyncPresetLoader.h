@@ -70,12 +70,13 @@ public:
     // Whether the calling thread is a loader's worker thread.
     static bool IsLoaderThread();
     // Whether reads and writes of the calling thread go to the loading parameter set: the loader's
-    // thread while it applies an asynchronous request.
+    // thread while it applies an asynchronous request (the lane's answer, which the preset bridges
+    // ask themselves).
     bool UsesLoadingSet() const;
 
     // 0 idle, 1 while a request is prepared and applied on the worker.
     int GetState() const { return mState.load(); }
-    // 0 live, 1 loading.
+    // The set the worker writes, as any thread sees it: 0 live, 1 loading.
     int GetTargetSet() const { return mTargetSet.load(); }
     // The async flag of the request being handled.
     int GetCurrentRequestAsync() const { return mCurrentAsync.load(); }

@@ -6,6 +6,7 @@
 #include "Preset/IPresetParamWrapper.h"
 #include "Preset/IUndoSystem.h"
 #include "Preset/PresetBrowserController.h"
+#include "Preset/PresetLoadLane.h"
 #include "Preset/PresetLoader.h"
 #include "Preset/PresetParamWrapper.h"
 #include "Preset/PresetUpgrade.h"
@@ -38,6 +39,11 @@ void PresetApplier::CheckSignatureOf(const PresetData& preset)
 bool PresetApplier::IsPreviewMode()
 {
     return mController && mController->IsPreviewMode();
+}
+
+bool PresetApplier::UsesLoadingSet() const
+{
+    return PresetLoadLane::UsesLoadingSet();
 }
 
 void PresetApplier::TellPartEdited(unsigned slot)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Preset/IPresetApplier.h"
+#include "Preset/IPresetBridgeSite.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetLoadRequest.h"
 #include "Preset/PresetSignature.h"
@@ -38,7 +39,8 @@ struct PresetLoadEvents
 // browser the preset manager hands it: the steps call it directly, so these calls never go up
 // through the manager. It keeps the hardware presets' signature check and the state of the last
 // one checked, the loading flag and the preset change a load opens around its apply; what the
-// current preset becomes it tells through the events.
+// current preset becomes it tells through the events. The bridges are handed it as their site: it
+// answers them the controller it holds and, for the calling thread, the load lane's set.
 // Without a controller (none attached yet) it does nothing and answers "no preview";
 // without a browser (none started yet, or gone) nothing is recorded.
 // Thread: the load's own thread for the load's calls; the controller, the bridges and the events
@@ -46,8 +48,8 @@ struct PresetLoadEvents
 // browser is the manager's own member, read where the load runs as the manager read it. The
 // signature's key is loaded on the message thread while no load runs; its state is read from any
 // thread. The preset change and the loading flag are also the message thread's (its playlist steps,
-// undo and edits).
-class PresetApplier final : public IPresetApplier
+// undo and edits). The bridges' questions come from any thread, each answered for the caller.
+class PresetApplier final : public IPresetApplier, public IPresetBridgeSite
 {
 public:
     using PresetData = JuceNorvaneLib::PresetData;
@@ -84,6 +86,10 @@ public:
     void TellListenersLoaded() override;
     void RecordOpened(const std::string& path) override;
     void RecordLoaded(const PresetData& preset) override;
+
+    // IPresetBridgeSite
+    IPresetController* GetController() const override { return mController; }
+    bool UsesLoadingSet() const override;
 
     // The controller's preset-loading flag, and for slot 0 outside a state restore its
     // "PresetLoading" parameter; turned off, the loading-ended event follows.

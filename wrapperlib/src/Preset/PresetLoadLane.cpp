@@ -9,6 +9,7 @@ namespace Norvane::WrapperLib {
 namespace {
 
 thread_local bool tIsPresetLoadWorker = false;
+thread_local bool tIsPresetLoadWorkerStaging = false;
 
 } // namespace
 
@@ -20,6 +21,16 @@ void PresetLoadLane::MarkWorkerThread()
 bool PresetLoadLane::IsWorkerThread()
 {
     return tIsPresetLoadWorker;
+}
+
+void PresetLoadLane::MarkWorkerStaging(bool on)
+{
+    tIsPresetLoadWorkerStaging = on;
+}
+
+bool PresetLoadLane::UsesLoadingSet()
+{
+    return tIsPresetLoadWorker && tIsPresetLoadWorkerStaging;
 }
 
 bool PresetLoadLane::Enqueue(const PresetLoadRequest& request)

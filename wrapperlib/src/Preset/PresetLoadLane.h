@@ -29,6 +29,13 @@ public:
     // The calling thread is the loader's worker, from now on.
     static void MarkWorkerThread();
     static bool IsWorkerThread();
+    // The calling worker thread begins (true) or ends (false) its apply of an asynchronous request,
+    // whose reads and writes go to the slots' loading sets.
+    static void MarkWorkerStaging(bool on);
+    // Whether reads and writes of the calling thread go to the loading parameter set: a loader's
+    // worker while it applies an asynchronous request. Asked of the calling thread, never of
+    // another, so that any part may ask it without holding the lane.
+    static bool UsesLoadingSet();
 
     // Queues a worker request; false when the ring is full (the request is dropped).
     bool Enqueue(const PresetLoadRequest& request);

@@ -43,8 +43,8 @@ PresetManager::PresetManager(IPresetController* controller)
     mSoundDesignAvailable = modes.mAvailable;
     mSoundDesignEnabled = modes.mEnabled;
     mValidatorMode = modes.mValidator;
-    mPresetParamWrapper = std::make_unique<PresetParamWrapper>(*this);
-    mLoadParamWrapper = std::make_unique<PresetParamWrapper>(*this);
+    mPresetParamWrapper = std::make_unique<PresetParamWrapper>(*this, mApplier);
+    mLoadParamWrapper = std::make_unique<PresetParamWrapper>(*this, mApplier);
     mApplier.AttachBridges(*mPresetParamWrapper, *mLoadParamWrapper);
     SubscribeToLoads();
     mPresetLoader = std::make_unique<AsyncPresetLoader>(mApplier, mMessageThreadCalls);
@@ -626,7 +626,7 @@ bool PresetManager::ReloadSlotMappings(int slot, std::uint32_t macroIndex, bool 
 
 JuceNorvaneLib::PresetData PresetManager::BuildStateRecord()
 {
-    PresetParamWrapper wrapper(*this);
+    PresetParamWrapper wrapper(*this, mApplier);
     wrapper.SetParamFilter(ParamFlags::SavedInState);
     return BuildCurrentPresetData(wrapper, 0, 0);
 }

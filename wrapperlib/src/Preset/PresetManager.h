@@ -263,7 +263,8 @@ private:
     PresetApplier mApplier{nullptr, mPresetBrowserController};
     // The loads' own bridge. A bridge's mode belongs to one transfer, and the loader's thread
     // applies a preset while the message thread (a save, the console, an undo) or a host's
-    // getState builds the current preset through the shared bridge: each keeps its own mode.
+    // getState builds the current preset through the shared bridge: each keeps its own mode. Both
+    // ask the applier, never this manager, for the controller and the calling thread's set.
     std::unique_ptr<PresetParamWrapper> mLoadParamWrapper;
     std::optional<LoadedSound> mLoadedSound;
     int mCurrentPart = 0;

@@ -2,9 +2,9 @@
 
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParameterDescriptor.h"
+#include "Preset/IPresetBridgeSite.h"
 #include "Preset/IPresetController.h"
 #include "Preset/PresetData.h"
-#include "Preset/PresetManager.h"
 
 #include "CLog.h"
 
@@ -33,16 +33,16 @@ constexpr int kModeValuesAndFlags = 2;
 
 } // namespace
 
-PresetParamWrapper::PresetParamWrapper(PresetManager& manager)
-    : IPresetParamWrapper(manager)
-    , mManager(manager)
+PresetParamWrapper::PresetParamWrapper(JuceNorvaneLib::IPresetManager& owner, const IPresetBridgeSite& site)
+    : IPresetParamWrapper(owner)
+    , mSite(site)
     , mFilter(ParamFlags::SavedInPreset)
 {
 }
 
 IPresetController* PresetParamWrapper::Controller() const
 {
-    return mManager.GetController();
+    return mSite.GetController();
 }
 
 void PresetParamWrapper::SetStateRestoreMode()
@@ -245,7 +245,7 @@ bool PresetParamWrapper::ApplyPreset(const JuceNorvaneLib::PresetData& preset, i
         return false;
     // Values written straight into the live set are put back if a later one fails, so that a
     // half-applied preset never stays in force.
-    const bool live = !mManager.GetLoader().UsesLoadingSet();
+    const bool live = !mSite.UsesLoadingSet();
     std::vector<std::pair<ParamId, ParamValue>> previous;
     for (const std::uint32_t target : SlotsTakingPart(preset, slot))
     {

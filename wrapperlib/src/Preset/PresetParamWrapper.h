@@ -10,15 +10,20 @@
 #include <string>
 #include <vector>
 
+namespace Norvane::JuceNorvaneLib {
+class IPresetManager;
+}
+
 namespace Norvane::WrapperLib {
 
+class IPresetBridgeSite;
 class IPresetController;
-class PresetManager;
 struct ParameterDescriptor;
 
 // The bridge between preset records and the plug-in's parameters: which parameters a transfer
 // touches (by their description flags), under which name a record holds each value, and the
-// writes through the controller.
+// writes through the controller. The controller, and whether the calling thread writes the
+// loading set, come from the site it is handed (the preset applier), never from the manager.
 // Threads: one transfer at a time. The mode selectors set what the next transfer touches, so
 // transfers that may run at once (the loader thread's load, the message thread's save, a host's
 // getState from any thread) each go through a bridge of their own.
@@ -32,7 +37,10 @@ public:
     static constexpr const char* kProductVersion = "3.13.4.6366";
     static constexpr InstrumentId kThisInstrument = 2;
 
-    explicit PresetParamWrapper(PresetManager& manager);
+    // `owner` is the manager the widget library's own steps reach through the bridge (the current
+    // preset, a part's copy); this bridge's own calls read nothing of it. Both outlive the bridge's
+    // transfers.
+    PresetParamWrapper(JuceNorvaneLib::IPresetManager& owner, const IPresetBridgeSite& site);
 
     void SetStateRestoreMode() override;
     void SetPresetLoadMode() override;
@@ -52,7 +60,8 @@ public:
     std::vector<std::uint32_t> GetParamIds(int slot, int part) override;
     // All values of the slot or none: a value the controller refuses (or one that is not a
     // number) stops the apply. Written to the live set, the values already written are put back;
-    // written to the loading set (async 1 on the loader thread), the manager discards that set.
+    // written to the loading set (the site's answer for the calling thread: the loader's worker
+    // applying an asynchronous request), the load's abandon discards that set.
     bool ApplyPreset(const JuceNorvaneLib::PresetData& preset, int slot, int async) override;
     std::string GetInstrumentVersion(std::int32_t instrument) override;
 
@@ -75,7 +84,7 @@ private:
     std::string RecordName(ParamId id) const;
     bool ApplyOne(const JuceNorvaneLib::PresetData& preset, ParamId id);
 
-    PresetManager& mManager;
+    const IPresetBridgeSite& mSite;
     std::uint64_t mFilter;
     int mTransferMode = 0;
 };
