@@ -47,7 +47,9 @@ public:
     virtual JuceNorvaneLib::IUndoSystem* GetUndoSystem() = 0;
 
     // Runs work on the message thread, after what was posted there before, and returns once it has
-    // run; at once when called there or without a toolkit. What it throws reaches the caller.
+    // run; at once when called there or without a toolkit. What it throws reaches the caller. The
+    // wait has no end of its own: call it from another thread only while the message thread is free
+    // to serve it (not while it waits for a preset load or for this instance's terminate).
     virtual void RunOnMessageThreadAndWait(const std::function<void()>& work) = 0;
 
 protected:

@@ -76,7 +76,9 @@ public:
     // True when the calling thread may wait for the message thread: it is another thread, and no host
     // loop serves the message thread (the host's thread may then be the one that loop runs on).
     virtual bool MayWaitForMessageThread() const = 0;
-    // The work runs on the message thread; the call returns once it has run.
+    // The work runs on the message thread; the call returns once it has run. Only where
+    // MayWaitForMessageThread holds and the message thread is free to serve it (initialize's
+    // hardware manager): the wait has no end of its own.
     virtual void RunOnMessageThreadAndWait(const std::function<void()>& work) = 0;
 
 protected:
