@@ -138,7 +138,6 @@ public:
     void AddParamListener(ParamId id, IParamListener&) override { mListened.push_back(id); }
     std::optional<ParamValue> GetParamValue(std::uint32_t) const override { return ParamValue(0.0f); }
     bool IsHostAutomating() const override { return false; }
-    const std::string& GetChosenInputDevice() const override { return mChosenInput; }
     void ShowMidiPortLockState(int state) override { mEvents.push_back("port state " + std::to_string(state)); }
     std::optional<ParamId> GetMidiControllerLockParamId() const override { return mLockId; }
     void ApplyInternalValue(ParamId id, ParamValue& value) override
@@ -186,7 +185,6 @@ public:
     std::optional<ParamId> mNameId = ParamId{88};
     ParamValue mNameValue = NameValue(32);
     std::string mKeptBytes;
-    std::string mChosenInput;
     std::int32_t mHostApplication = kHostUnknown;
     bool mInterfaceBuilt = true;
     std::vector<std::function<void()>> mNextEditor;
@@ -559,6 +557,6 @@ TEST_F(OutputMidiHostingTest, TheStandaloneDevicesAreTheCurrentControllersOrTheC
     Select(manager, "Pad");
     const auto [output, input] = mHosting.GetControllerDeviceNames();
     EXPECT_EQ(output, "Pad Port");
-    mSite.mChosenInput = "Keys";
+    mHosting.SetChosenInputDevice("Keys");
     EXPECT_EQ(mHosting.GetControllerDeviceNames(), (std::pair<std::string, std::string>{"Pad Port", "Keys"}));
 }

@@ -17,7 +17,7 @@ class IParamListener;
 
 // What the hosting of the hardware controllers' managers reaches of the instrument: the MIDI
 // mapping's RPN format, a host for each hardware manager, the parameters' listener tables and
-// values, the standalone application's input device, and what the instrument does when the output
+// values, and what the instrument does when the output
 // manager reports (the port's state, the controller made current, kept in the state and shown, or
 // closing, a missing port library, a port that is taken), with what the notice of a taken port
 // needs of the host and the editor. The plug-in object answers it.
@@ -38,8 +38,6 @@ public:
     virtual std::optional<ParamValue> GetParamValue(std::uint32_t paramId) const = 0;
     // True while the host automates a parameter: nothing is echoed to the hardware then.
     virtual bool IsHostAutomating() const = 0;
-    // The input device the standalone application chose; empty while it chose none.
-    virtual const std::string& GetChosenInputDevice() const = 0;
 
     // The output port's state (0: no port open for the current controller) for the preset browser,
     // which hears of every state.

@@ -80,6 +80,9 @@ public:
     // The devices the standalone application opens for the current controller: its first output,
     // and the input the application chose, else the controller's first input; none without one.
     std::pair<std::string, std::string> GetControllerDeviceNames() const override;
+    // The input the standalone application chose, kept for the devices above; empty (the
+    // controller's own) until it chooses one.
+    void SetChosenInputDevice(std::string device) { mChosenInputDevice = std::move(device); }
 
     // What the editor shows of the hardware screen's read-out; empty when it is over.
     void SetHardwareDisplayText(const std::string& text) { mHardwareDisplayText = text; }
@@ -117,6 +120,7 @@ private:
     std::unique_ptr<OutputHWManager> mOutputHWManager;
     std::string mHardwareControllerName;
     std::string mHardwareDisplayText;
+    std::string mChosenInputDevice;
 };
 
 } // namespace Norvane::WrapperLib

@@ -10,7 +10,6 @@
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamValue.h"
-#include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
 #include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerOutputHWCommands.h"
@@ -50,7 +49,6 @@ struct BaseController::OutputMidiSite final : IOutputMidiHostingSite
         return mOwner.mParams.GetParamValue(paramId);
     }
     bool IsHostAutomating() const override { return mOwner.mChanges.IsHostAutomating(); }
-    const std::string& GetChosenInputDevice() const override { return mOwner.Standalone().GetChosenInputDevice(); }
 
     // BaseControllerDeferredCalls.cpp, beside the hardware's report that hands on to the hosting.
     void ShowMidiPortLockState(int state) override;
