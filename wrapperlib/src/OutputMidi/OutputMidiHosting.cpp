@@ -79,12 +79,12 @@ OutputMidiHosting::OutputMidiHosting(IOutputMidiHostingSite& site)
 
 OutputMidiHosting::~OutputMidiHosting() = default;
 
-void OutputMidiHosting::CreateOutputMidiManager()
+void OutputMidiHosting::CreateOutputMidiManager(MidiRPN::Format rpnFormat)
 {
     TerminateOutputMidi();
     OutputMidiManagerOptions options;
     options.mHost = mManagerHost.get();
-    options.mRPNFormat = mSite.GetRpnFormat();
+    options.mRPNFormat = rpnFormat;
     if (mOverrides.mPortFactory)
         options.mPortFactory = mOverrides.mPortFactory();
     options.mClock = mOverrides.mClock;

@@ -2,7 +2,6 @@
 
 #include "Hardware/HardwareCommands.h"
 #include "Macros/MacroHosting.h"
-#include "MidiMapping/MidiMapping.h"
 #include "Notices/UserNotices.h"
 #include "OutputMidi/IOutputMidiHostingSite.h"
 #include "ParamModel/BaseParameter.h"
@@ -30,7 +29,6 @@ struct BaseController::OutputMidiSite final : IOutputMidiHostingSite
 {
     explicit OutputMidiSite(BaseController& owner) : mOwner(owner) {}
 
-    MidiRPN::Format GetRpnFormat() const override { return mOwner.mMidi->GetRpnFormat(); }
     std::unique_ptr<IBindableOutputHWHost> MakeOutputHWHost() override
     {
         if (!mCommands)
