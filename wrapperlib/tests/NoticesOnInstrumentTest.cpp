@@ -5,6 +5,7 @@
 #include "RunningInstrumentSupport.h"
 #include "EditorViews/EditorViews.h"
 #include "EditorViews/MainEditor.h"
+#include "Notices/PortFailure.h"
 #include "Notices/UserNotices.h"
 
 #include "Assembly/WidgetLibraryServices.h"
@@ -123,7 +124,7 @@ TEST_F(NoticesOnInstrumentTest, AnUnsupportedRateIsShownInTheEditorUntilASupport
     Restart(instrument, 48000.0);
     Restart(instrument, 22050.0);
     EXPECT_TRUE(Popup(instrument).mShown);
-    OnMessageThread([&] { instrument.Notices().ShowPortFailureNotice("Tonedeck mk3"); });
+    OnMessageThread([&] { instrument.Notices().ShowPortFailureNotice(PortFailure{.mControllerName = "Tonedeck mk3"}); });
     Restart(instrument, 44100.0);
     popup = Popup(instrument);
     EXPECT_TRUE(popup.mShown);

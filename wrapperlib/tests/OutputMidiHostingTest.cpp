@@ -130,7 +130,6 @@ ParamValue NameValue(std::size_t size)
 class RecordingHostingSite final : public IOutputMidiHostingSite
 {
 public:
-    MidiRPN::Format GetRpnFormat() const override { return MidiRPN::kMappedValue; }
     std::unique_ptr<IBindableOutputHWHost> MakeOutputHWHost() override
     {
         return std::make_unique<RecordingHWHost>(mEvents, ++mHostsMade);
@@ -138,7 +137,6 @@ public:
     void AddParamListener(ParamId id, IParamListener&) override { mListened.push_back(id); }
     std::optional<ParamValue> GetParamValue(std::uint32_t) const override { return ParamValue(0.0f); }
     bool IsHostAutomating() const override { return false; }
-    const std::string& GetChosenInputDevice() const override { return mChosenInput; }
     void ShowMidiPortLockState(int state) override { mEvents.push_back("port state " + std::to_string(state)); }
     std::optional<ParamId> GetMidiControllerLockParamId() const override { return mLockId; }
     void ApplyInternalValue(ParamId id, ParamValue& value) override
@@ -186,7 +184,6 @@ public:
     std::optional<ParamId> mNameId = ParamId{88};
     ParamValue mNameValue = NameValue(32);
     std::string mKeptBytes;
-    std::string mChosenInput;
     std::int32_t mHostApplication = kHostUnknown;
     bool mInterfaceBuilt = true;
     std::vector<std::function<void()>> mNextEditor;
@@ -263,15 +260,15 @@ protected:
 
 } // namespace
 
-TEST_F(OutputMidiHostingTest, ManagersTakeTheOverridesPortsDevicesAndClockAndTheSitesFormat)
+TEST_F(OutputMidiHostingTest, ManagersTakeTheOverridesPortsDevicesAndClockAndTheGivenFormat)
 {
     EXPECT_EQ(mHosting.GetOutputMidiManager(), nullptr);
     EXPECT_EQ(mHosting.GetOutputHWManager(), nullptr);
 
-    mHosting.CreateOutputMidiManager();
+    mHosting.CreateOutputMidiManager(MidiRPN::kMappedValue);
     OutputMidiManager& manager = ManagerWithControllers();
     EXPECT_EQ(mFactoriesMade, 1);
-    EXPECT_EQ(manager.GetRPNFormat(), MidiRPN::kMappedValue) << "the site's format, not the manager's default";
+    EXPECT_EQ(manager.GetRPNFormat(), MidiRPN::kMappedValue) << "the format given, not the manager's default";
     std::vector<std::string> connected;
     manager.ListAvailableControllers(connected);
     EXPECT_EQ(connected, std::vector<std::string>{"Pad"}) << "the overrides' device list";
@@ -285,13 +282,13 @@ TEST_F(OutputMidiHostingTest, ManagersTakeTheOverridesPortsDevicesAndClockAndThe
     ASSERT_NE(mHosting.GetOutputHWManager(), nullptr);
     EXPECT_GT(mClockReads, 0) << "the hardware manager's timers run on the overrides' clock";
 
-    mHosting.CreateOutputMidiManager();
+    mHosting.CreateOutputMidiManager(MidiRPN::kMappedValue);
     EXPECT_EQ(mFactoriesMade, 2) << "each output manager owns a factory of its own";
 }
 
 TEST_F(OutputMidiHostingTest, AReplacementClosesThePreviousManagerFirst)
 {
-    mHosting.CreateOutputMidiManager();
+    mHosting.CreateOutputMidiManager(MidiRPN::kMappedValue);
     Select(ManagerWithControllers(), "Pad");
     mHosting.CreateOutputHWManager();
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"factory 1 made, ports closed 0", "closing", "kept Pad",
@@ -299,7 +296,7 @@ TEST_F(OutputMidiHostingTest, AReplacementClosesThePreviousManagerFirst)
                                                       "host 1 soft connect 1"}));
     Sent();
 
-    mHosting.CreateOutputMidiManager();
+    mHosting.CreateOutputMidiManager(MidiRPN::kMappedValue);
     EXPECT_EQ(Sent(), std::vector<std::string>{HostingSysex("7F 42 00 21 01 00")}) << "the close actions with 0.0";
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"closing", "factory 2 made, ports closed 1"}))
         << "the buttons let go and the port shut before the next manager is made";
@@ -352,7 +349,7 @@ TEST_F(OutputMidiHostingTest, TheHardwareManagerIsMadeOnTheMessageThreadOnlyWhen
 
 TEST_F(OutputMidiHostingTest, TheOutputManagersReportsReachTheSite)
 {
-    mHosting.CreateOutputMidiManager();
+    mHosting.CreateOutputMidiManager(MidiRPN::kMappedValue);
     OutputMidiManager& manager = ManagerWithControllers();
     mHosting.CreateOutputHWManager();
     TakeEvents();
@@ -419,7 +416,7 @@ TEST_F(OutputMidiHostingTest, TheControllerMadeCurrentIsKeptInTheStatePaddedOrCu
         mSite.mNameId = c.nameId;
         mSite.mNameValue = c.stored;
         mSite.mKeptBytes.clear();
-        mHosting.CreateOutputMidiManager();
+        mHosting.CreateOutputMidiManager(MidiRPN::kMappedValue);
         OutputMidiManager& manager = ManagerWithControllers();
         TakeEvents();
         Select(manager, c.controller);
@@ -454,7 +451,7 @@ TEST_F(OutputMidiHostingTest, ThePortStateReachesTheBrowserAlwaysAndTheLockOnlyF
 
     // The output manager's own report of a port it cannot open takes the same road.
     mSite.mLockId = ParamId{77};
-    mHosting.CreateOutputMidiManager();
+    mHosting.CreateOutputMidiManager(MidiRPN::kMappedValue);
     OutputMidiManager& manager = ManagerWithControllers();
     TakeEvents();
     mDevices = {"Keys"};
@@ -485,7 +482,7 @@ TEST_F(OutputMidiHostingTest, AControllerChosenByNameIsKeptAndOnlyASingleInstanc
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        mHosting.CreateOutputMidiManager();
+        mHosting.CreateOutputMidiManager(MidiRPN::kMappedValue);
         ManagerWithControllers();
         mDevices = {"USB Pad Port 2", "Lights Port"};
         mFactory->mFail = c.portTaken;
@@ -524,7 +521,7 @@ TEST_F(OutputMidiHostingTest, ATakenPortIsToldAtOnceOrAtTheNextEditorAndNeverUnd
         mSite.mHostApplication = c.host;
         mSite.mInterfaceBuilt = c.interfaceBuilt;
         mSite.mNextEditor.clear();
-        mHosting.CreateOutputMidiManager();
+        mHosting.CreateOutputMidiManager(MidiRPN::kMappedValue);
         ManagerWithControllers();
         mDevices = {"USB Pad Port 2"};
         mFactory->mFail = true;
@@ -553,12 +550,12 @@ TEST_F(OutputMidiHostingTest, TheStandaloneDevicesAreTheCurrentControllersOrTheC
     mHosting.TryOpenMidiPort("Pad");
     EXPECT_EQ(mHosting.GetHardwareControllerName(), "") << "nothing is chosen without a manager";
 
-    mHosting.CreateOutputMidiManager();
+    mHosting.CreateOutputMidiManager(MidiRPN::kMappedValue);
     OutputMidiManager& manager = ManagerWithControllers();
     EXPECT_EQ(mHosting.GetControllerDeviceNames(), (std::pair<std::string, std::string>{})) << "no current one";
     Select(manager, "Pad");
     const auto [output, input] = mHosting.GetControllerDeviceNames();
     EXPECT_EQ(output, "Pad Port");
-    mSite.mChosenInput = "Keys";
+    mHosting.SetChosenInputDevice("Keys");
     EXPECT_EQ(mHosting.GetControllerDeviceNames(), (std::pair<std::string, std::string>{"Pad Port", "Keys"}));
 }

@@ -54,6 +54,7 @@ public:
     const StandaloneMidiConfig* GetStandaloneMidiConfig() const override { return mConfig ? &*mConfig : nullptr; }
     std::span<const ControllerDefinition> GetControllers() const override { return mControllers; }
     std::pair<std::string, std::string> GetControllerDeviceNames() const override { return mDevices; }
+    void KeepChosenInputDevice(std::string device) override { mKeptInputDevices.push_back(std::move(device)); }
     std::pair<std::int32_t, std::int32_t> GetSupportedSampleRatesHz() const override { return mRates; }
     void OfferAudioSettingsInEditor() override { ++mAudioSettingsOffered; }
     std::optional<ParamId> GetReservedInternalId(std::int32_t index) const override
@@ -107,6 +108,7 @@ public:
     std::optional<StandaloneMidiConfig> mConfig;
     std::vector<ControllerDefinition> mControllers;
     std::pair<std::string, std::string> mDevices;
+    std::vector<std::string> mKeptInputDevices;
     std::pair<std::int32_t, std::int32_t> mRates{44100, 96000};
     bool mServing = false;
     bool mThrow = false;
@@ -301,15 +303,16 @@ TEST(StandaloneHost, TheApplicationsDevicesTempoAndFocusReachTheInstrument)
         EXPECT_EQ(site.mChosenControllers, chosen);
     }
 
-    // The input device is kept; an empty one or none changes nothing, and a name is read no further
-    // than its limit.
+    // The input device is handed on to be kept; an empty one or none changes nothing, and a name is
+    // read no further than its limit.
     channel.OnStandaloneHostMessage(StandaloneHost::kInputDeviceChosen, "Stage Keys In");
     channel.OnStandaloneHostMessage(StandaloneHost::kInputDeviceChosen, "");
     channel.OnStandaloneHostMessage(StandaloneHost::kInputDeviceChosen, nullptr);
-    EXPECT_EQ(channel.GetChosenInputDevice(), "Stage Keys In");
+    EXPECT_EQ(site.mKeptInputDevices, std::vector<std::string>{"Stage Keys In"});
     const std::vector<char> unterminated(StandaloneHost::kMaxDeviceNameLength + 16, 'k');
     channel.OnStandaloneHostMessage(StandaloneHost::kInputDeviceChosen, unterminated.data());
-    EXPECT_EQ(channel.GetChosenInputDevice(), std::string(StandaloneHost::kMaxDeviceNameLength, 'k'));
+    EXPECT_EQ(site.mKeptInputDevices,
+              (std::vector<std::string>{"Stage Keys In", std::string(StandaloneHost::kMaxDeviceNameLength, 'k')}));
 
     // The tempo comes packed in 5 bytes or with the padding of a record; none is no tempo.
     std::uint8_t packed[5] = {};

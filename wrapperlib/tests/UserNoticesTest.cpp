@@ -6,6 +6,7 @@
 
 #include "Assembly/WidgetLibraryTables.h"
 #include "Notices/INoticeHost.h"
+#include "Notices/PortFailure.h"
 #include "Notices/UserNotices.h"
 #include "Processing/SampleRateRange.h"
 #include "ui/MessagePopupSnippet.h"
@@ -48,14 +49,6 @@ public:
         mRangesSent.emplace_back(minimumHz, maximumHz);
     }
     void OpenAudioSettings() override { ++mAudioSettingsOpened; }
-    std::optional<std::string> GetRequestedPortName() const override { return mRequestedPort; }
-    std::optional<std::string> GetPortOpenErrorMessage(const std::string& portName) override
-    {
-        if (!mManagerAnswers)
-            return std::nullopt;
-        return "The library holds " + portName + ".";
-    }
-    void RetryMidiPort(const std::string& controllerName) override { mRetried.push_back(controllerName); }
     bool IsTerminating() const override { return mTerminating; }
     void RunWhenEditorCreated(std::function<void()> work) override { mAtEditorCreation.push_back(std::move(work)); }
     void RunOnMessageThread(std::function<void()> work) override { mPosted.push_back(std::move(work)); }
@@ -63,6 +56,19 @@ public:
     {
         mDelays.push_back(delayMs);
         mDelayed.push_back(std::move(work));
+    }
+
+    // The failure as the hosting of the managers gathers it: the port asked for, its library's
+    // words when the manager gives them, a retry kept on this host's record (which outlives the
+    // notices, as the instance does).
+    PortFailure FailureOf(const std::string& controller)
+    {
+        PortFailure failure{.mControllerName = controller,
+                            .mRequestedPort = mRequestedPort,
+                            .mRetry = [this, controller] { mRetried.push_back(controller); }};
+        if (mRequestedPort && mManagerAnswers)
+            failure.mLibraryWords = "The library holds " + *mRequestedPort + ".";
+        return failure;
     }
 
     // Runs the work of one list in order, the list emptied first.
@@ -165,7 +171,7 @@ TEST_F(UserNoticesTest, WithoutAnInterfaceTheRateNoticeWaitsAndAnInterfaceWithou
     EXPECT_EQ(mNotices->GetShownNotice()->mTitle, kRateTitle);
     EXPECT_EQ(mHost.mLatencyTold, 1);
     // Nothing to show them in: the other notices only leave their log line.
-    mNotices->ShowPortFailureNotice("Tonedeck mk3");
+    mNotices->ShowPortFailureNotice(mHost.FailureOf("Tonedeck mk3"));
     mNotices->ShowRefusedFileNotice("Your settings file is a link.");
     EXPECT_TRUE(mHost.mDelayed.empty());
 
@@ -189,7 +195,7 @@ TEST_F(UserNoticesTest, ASupportedRateHidesTheRateNoticeOnTheMessageThreadButNot
     EXPECT_FALSE(mNotices->GetShownNotice().has_value());
 
     mNotices->NotifySampleRateUnsupported();
-    mNotices->ShowPortFailureNotice("Tonedeck mk3");
+    mNotices->ShowPortFailureNotice(mHost.FailureOf("Tonedeck mk3"));
     mNotices->HideSampleRateNotice();
     RecordingNoticeHost::RunAll(mHost.mPosted);
     EXPECT_TRUE(Popup().mShown);
@@ -221,7 +227,7 @@ TEST_F(UserNoticesTest, APortThatWouldNotOpenIsNamedInTheWordsThatFitAndRetryTri
          "The library holds Tonedeck Port 2."},
         {"the standalone application's plain words", true, "Tonedeck Port 2", "Couldn't open port Tonedeck Port 2."},
         {"no manager: the controller's name", false, std::nullopt, "Couldn't open port Tonedeck mk3."},
-        {"the manager gone between the two questions: the plain words", false, "Tonedeck Port 2",
+        {"a port asked for without the library's words: the plain words", false, "Tonedeck Port 2",
          "Couldn't open port Tonedeck Port 2.", false},
         {"terminating when the delay ends", false, "Tonedeck Port 2", "The library holds Tonedeck Port 2.", true,
          true},
@@ -236,7 +242,7 @@ TEST_F(UserNoticesTest, APortThatWouldNotOpenIsNamedInTheWordsThatFitAndRetryTri
         mHost.mTerminating = false;
         mHost.mRetried.clear();
         mHost.mDelays.clear();
-        mNotices->ShowPortFailureNotice("Tonedeck mk3");
+        mNotices->ShowPortFailureNotice(mHost.FailureOf("Tonedeck mk3"));
         const PopupState popup = Popup();
         EXPECT_TRUE(popup.mShown);
         EXPECT_EQ(popup.mTitle, "Information");
@@ -257,7 +263,7 @@ TEST_F(UserNoticesTest, APortThatWouldNotOpenIsNamedInTheWordsThatFitAndRetryTri
     mHost.mTerminating = false;
     mHost.mManagerAnswers = true;
 
-    mNotices->ShowPortFailureNotice("Tonedeck mk3");
+    mNotices->ShowPortFailureNotice(mHost.FailureOf("Tonedeck mk3"));
     Click(1);
     EXPECT_FALSE(Popup().mShown);
     EXPECT_TRUE(mHost.mDelayed.empty()) << "Cancel tries nothing";
@@ -265,7 +271,7 @@ TEST_F(UserNoticesTest, APortThatWouldNotOpenIsNamedInTheWordsThatFitAndRetryTri
     // The delayed retry reaches this host, not the notices: a retry that ran after they went would
     // be on the host's record, not a read of freed memory.
     mHost.mRetried.clear();
-    mNotices->ShowPortFailureNotice("Tonedeck mk3");
+    mNotices->ShowPortFailureNotice(mHost.FailureOf("Tonedeck mk3"));
     Click(0);
     mNotices.reset();
     ASSERT_EQ(mHost.mDelayed.size(), 1u);
@@ -274,7 +280,7 @@ TEST_F(UserNoticesTest, APortThatWouldNotOpenIsNamedInTheWordsThatFitAndRetryTri
 
     // The popup outlives the notices: its Retry clicked then tries nothing either.
     mNotices = std::make_unique<UserNotices>(mHost);
-    mNotices->ShowPortFailureNotice("Tonedeck mk3");
+    mNotices->ShowPortFailureNotice(mHost.FailureOf("Tonedeck mk3"));
     auto* popup = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup*>(Find("MessagePopup"));
     mNotices.reset();
     ClickMessagePopupButton(popup, 0);

@@ -110,6 +110,11 @@ bool HardwareCommands::StepPartSetting(std::int32_t reservedIndex, std::int32_t 
     return true;
 }
 
+void HardwareCommands::StepParamByEncoder(ParamId id, std::int32_t wholeSteps, float fraction)
+{
+    mSite.StepParamByEncoder(id, wholeSteps, fraction);
+}
+
 void HardwareCommands::StepPartTransposition(std::int32_t part, std::int32_t steps, bool transposition)
 {
     if (!IsPart(part))

@@ -46,6 +46,9 @@ public:
     HardwareCommands& operator=(const HardwareCommands&) = delete;
 
     // ---- The parts
+    // A hardware encoder turned on the parameter by whole steps and a fraction of one: it steps as
+    // a learnt encoder does, through the MIDI mapping's encoders.
+    void StepParamByEncoder(ParamId id, std::int32_t wholeSteps, float fraction);
     // Steps a part setting of the reserved state table by whole items, held within its item list;
     // false when the instrument has no such setting.
     bool StepPartSetting(std::int32_t reservedIndex, std::int32_t steps);

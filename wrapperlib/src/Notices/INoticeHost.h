@@ -14,8 +14,8 @@ namespace Norvane::WrapperLib {
 struct SampleRateRange;
 
 // What the user's notices reach of their instrument: the editor's interface while it is built,
-// the rates the engine supports, the host and the standalone application, the hardware
-// controller's port, the work that waits for an editor. The plug-in object answers it for the
+// the rates the engine supports, the host and the standalone application, whether the instance
+// is being torn down, the work that waits for an editor. The plug-in object answers it for the
 // notices it owns.
 //
 // Threads: the message thread; RunOnMessageThread from any thread.
@@ -36,13 +36,7 @@ public:
     virtual void SendSampleRateRange(std::int32_t minimumHz, std::int32_t maximumHz) = 0;
     virtual void OpenAudioSettings() = 0;
 
-    // The hardware controller's output port: the name its manager asks for, and the port
-    // library's words for a port that would not open, none of either without a manager; another
-    // try at opening the controller's port.
-    virtual std::optional<std::string> GetRequestedPortName() const = 0;
-    virtual std::optional<std::string> GetPortOpenErrorMessage(const std::string& portName) = 0;
-    virtual void RetryMidiPort(const std::string& controllerName) = 0;
-    // Whether the instance is being torn down: a retry then would open a port nobody closes.
+    // Whether the instance is being torn down: a port's retry then would open a port nobody closes.
     virtual bool IsTerminating() const = 0;
 
     // Work queued until the next editor is created (never run when none is).

@@ -101,29 +101,30 @@ void UserNotices::HideSampleRateNotice()
     });
 }
 
-void UserNotices::ShowPortFailureNotice(const std::string& portName)
+void UserNotices::ShowPortFailureNotice(const PortFailure& failure)
 {
-    const std::optional<std::string> requested = mHost.GetRequestedPortName();
-    const std::string port = requested.value_or(portName);
+    const std::optional<std::string>& requested = failure.mRequestedPort;
+    const std::string port = requested.value_or(failure.mControllerName);
     Log().Log("midi", CLog::Warning, "Information: Couldn't open port ", port, ".");
     MessagePopup* popup = FindMessagePopup();
     if (popup == nullptr)
         return;
-    // The standalone application, or a manager gone since, has no port library's words to give.
+    // The standalone application, or a failure without them, has no port library's words to give.
     std::string message = "Couldn't open port " + port + ".";
     if (!mHost.IsStandalone() && requested)
-        message = mHost.GetPortOpenErrorMessage(port).value_or(std::move(message));
+        message = failure.mLibraryWords.value_or(std::move(message));
     FillErrorPopup(*popup, "Information", message);
     popup->SetButton(1, "Cancel", ClosesThePopup, true, true);
     const std::weak_ptr<const void> alive = mAliveToken;
     // The popup's button and the delayed retry reach the host, which runs them and so outlives
-    // them, never these notices, which may be gone by then: the retry then tries nothing.
+    // them, and the failure's own retry, never these notices, which may be gone by then: the retry
+    // then tries nothing.
     popup->SetButton(
         0, "Retry",
-        [host = &mHost, alive, portName] {
-            host->RunAfter(kPortRetryDelayMs, [host, alive, portName] {
-                if (alive.lock() && !host->IsTerminating())
-                    host->RetryMidiPort(portName);
+        [host = &mHost, alive, retry = failure.mRetry] {
+            host->RunAfter(kPortRetryDelayMs, [host, alive, retry] {
+                if (alive.lock() && !host->IsTerminating() && retry)
+                    retry();
             });
             return true;
         },

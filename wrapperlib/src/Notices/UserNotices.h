@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Notices/PortFailure.h"
 #include "Processing/SampleRateRange.h"
 
 #include <memory>
@@ -44,10 +45,12 @@ public:
     void NotifySampleRateUnsupported();
     // The rate notice goes, unless another message took the popup since.
     void HideSampleRateNotice();
-    // The notice that the port of the hardware controller of that name could not be opened; its
-    // "Retry" tries the port again kPortRetryDelayMs later, unless the instance is terminating by
-    // then. Nothing while no interface is built or it has no message popup.
-    void ShowPortFailureNotice(const std::string& portName);
+    // The notice that the hardware controller's port could not be opened, naming the port asked
+    // for (else the controller) in the port library's words (plain ones in the standalone
+    // application or without them); its "Retry" runs the failure's retry kPortRetryDelayMs later,
+    // unless the instance is terminating by then. Nothing while no interface is built or it has no
+    // message popup.
+    void ShowPortFailureNotice(const PortFailure& failure);
     // The port library is missing: the missing-files notice at the next editor's creation.
     void DisplayMissingFilePopup();
     // The missing-files notice now; nothing while no interface is built or it has no message popup.

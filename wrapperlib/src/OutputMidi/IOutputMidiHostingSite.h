@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Midi/MidiRPN.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 
@@ -15,10 +14,9 @@ namespace Norvane::WrapperLib {
 class IBindableOutputHWHost;
 class IParamListener;
 
-// What the hosting of the hardware controllers' managers reaches of the instrument: the MIDI
-// mapping's RPN format, a host for each hardware manager, the parameters' listener tables and
-// values, the standalone application's input device, and what the instrument does when the output
-// manager reports (the port's state, the controller made current, kept in the state and shown, or
+// What the hosting of the hardware controllers' managers reaches of the instrument: a host for each
+// hardware manager, the parameters' listener tables and values, and what the instrument does when
+// the output manager reports (the port's state, the controller made current, kept in the state and shown, or
 // closing, a missing port library, a port that is taken), with what the notice of a taken port
 // needs of the host and the editor. The plug-in object answers it.
 //
@@ -27,8 +25,6 @@ class IParamListener;
 class IOutputMidiHostingSite
 {
 public:
-    // The format of the RPN values the output manager's feedback sends.
-    virtual MidiRPN::Format GetRpnFormat() const = 0;
     // The host of a new hardware manager. Each is the undo system's listener while it lives: the
     // hosting lets the previous one go before it asks for the next.
     virtual std::unique_ptr<IBindableOutputHWHost> MakeOutputHWHost() = 0;
@@ -38,8 +34,6 @@ public:
     virtual std::optional<ParamValue> GetParamValue(std::uint32_t paramId) const = 0;
     // True while the host automates a parameter: nothing is echoed to the hardware then.
     virtual bool IsHostAutomating() const = 0;
-    // The input device the standalone application chose; empty while it chose none.
-    virtual const std::string& GetChosenInputDevice() const = 0;
 
     // The output port's state (0: no port open for the current controller) for the preset browser,
     // which hears of every state.

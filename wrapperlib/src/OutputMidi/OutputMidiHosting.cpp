@@ -79,12 +79,12 @@ OutputMidiHosting::OutputMidiHosting(IOutputMidiHostingSite& site)
 
 OutputMidiHosting::~OutputMidiHosting() = default;
 
-void OutputMidiHosting::CreateOutputMidiManager()
+void OutputMidiHosting::CreateOutputMidiManager(MidiRPN::Format rpnFormat)
 {
     TerminateOutputMidi();
     OutputMidiManagerOptions options;
     options.mHost = mManagerHost.get();
-    options.mRPNFormat = mSite.GetRpnFormat();
+    options.mRPNFormat = rpnFormat;
     if (mOverrides.mPortFactory)
         options.mPortFactory = mOverrides.mPortFactory();
     options.mClock = mOverrides.mClock;
@@ -216,7 +216,7 @@ std::pair<std::string, std::string> OutputMidiHosting::GetControllerDeviceNames(
         return {};
     const ControllerDefinition& definition = mOutputMidiManager->FindController(current);
     std::string output = definition.mOutputNames.empty() ? std::string() : definition.mOutputNames.front();
-    const std::string& chosen = mSite.GetChosenInputDevice();
+    const std::string& chosen = mChosenInputDevice;
     std::string input = !chosen.empty()                   ? chosen
                         : definition.mInputNames.empty() ? std::string()
                                                          : definition.mInputNames.front();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Midi/MidiRPN.h"
 #include "OutputMidi/IControllerPortHosting.h"
 #include "OutputMidi/IOutputMidiHostingSite.h"
 #include "OutputMidi/OutputMidiOverrides.h"
@@ -50,8 +51,9 @@ public:
     // The output manager as the choice reads its controllers; null as the manager is.
     IControllersCatalog* GetControllersCatalog() const override;
 
-    // Replaces the output manager; the previous one sends its controller's close actions first.
-    void CreateOutputMidiManager();
+    // Replaces the output manager, which sends its feedback's RPN values in the MIDI mapping's
+    // format; the previous one sends its controller's close actions first.
+    void CreateOutputMidiManager(MidiRPN::Format rpnFormat);
     // Replaces the hardware manager and its host; the previous ones go first, so that one host at a
     // time listens to the undo system. A manager that fails to start is logged and leaves none: the
     // instrument plays on, and the hardware shows what its own firmware shows.
@@ -80,6 +82,9 @@ public:
     // The devices the standalone application opens for the current controller: its first output,
     // and the input the application chose, else the controller's first input; none without one.
     std::pair<std::string, std::string> GetControllerDeviceNames() const override;
+    // The input the standalone application chose, kept for the devices above; empty (the
+    // controller's own) until it chooses one.
+    void SetChosenInputDevice(std::string device) { mChosenInputDevice = std::move(device); }
 
     // What the editor shows of the hardware screen's read-out; empty when it is over.
     void SetHardwareDisplayText(const std::string& text) { mHardwareDisplayText = text; }
@@ -117,6 +122,7 @@ private:
     std::unique_ptr<OutputHWManager> mOutputHWManager;
     std::string mHardwareControllerName;
     std::string mHardwareDisplayText;
+    std::string mChosenInputDevice;
 };
 
 } // namespace Norvane::WrapperLib

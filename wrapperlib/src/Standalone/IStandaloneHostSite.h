@@ -39,6 +39,9 @@ public:
     // The devices the application opens for the current controller: (output, input), each empty
     // for none.
     virtual std::pair<std::string, std::string> GetControllerDeviceNames() const = 0;
+    // The application chose this input device (never empty): the devices it opens for the current
+    // controller name it from now on instead of the controller's first input.
+    virtual void KeepChosenInputDevice(std::string device) = 0;
     virtual std::pair<std::int32_t, std::int32_t> GetSupportedSampleRatesHz() const = 0;
 
     // The editor's settings menu offers the application's audio settings (nothing while no editor

@@ -114,7 +114,7 @@ void StandaloneHost::OnStandaloneHostMessage(std::int32_t messageId, const void*
         break;
     case kInputDeviceChosen:
         if (std::string device = DeviceName(payload); !device.empty())
-            mChosenInputDevice = std::move(device);
+            mSite.KeepChosenInputDevice(std::move(device));
         break;
     case kTempo:
         TakeTempo(payload);

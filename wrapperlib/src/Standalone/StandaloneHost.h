@@ -53,9 +53,6 @@ public:
     // for the start of the console when the console does not serve.
     bool HandleLinkMessage(std::int32_t messageId, const void* payload);
 
-    // The input device the application chose; empty for the controller's own.
-    const std::string& GetChosenInputDevice() const { return mChosenInputDevice; }
-
 private:
     void SendMidiSetUp(const StandaloneMidiConfig& config);
     void ChooseControllerOfDevice(const std::string& device);
@@ -74,7 +71,6 @@ private:
     void StartConsole(const void* payload);
 
     IStandaloneHostSite& mSite;
-    std::string mChosenInputDevice;
 };
 
 } // namespace Norvane::WrapperLib

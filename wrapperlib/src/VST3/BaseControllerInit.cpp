@@ -122,7 +122,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             // The controller models become the items of the "MIDI Controller" parameter.
             mServices->ReadControllerNames(mControllerChoice->GetOutputMidiControllersFile());
             // Before the engine: its process-data manager feeds the manager's output queues.
-            mOutputMidi->CreateOutputMidiManager();
+            mOutputMidi->CreateOutputMidiManager(mMidi->GetRpnFormat());
 
             mHostLink->ReadHostName(context);
 

@@ -3,9 +3,7 @@
 #include "EditorViews/EditorViews.h"
 #include "EditorViews/HostEditorView.h"
 #include "EditorViews/MainEditor.h"
-#include "MidiOut/OutputMidiManager.h"
 #include "Notices/INoticeHost.h"
-#include "OutputMidi/OutputMidiHosting.h"
 #include "Processing/AudioProcessing.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
@@ -49,22 +47,6 @@ struct BaseController::NoticeHost final : INoticeHost
             view->OpenAudioSettings();
     }
 
-    std::optional<std::string> GetRequestedPortName() const override
-    {
-        if (!mOwner.OutputMidi().GetOutputMidiManager())
-            return std::nullopt;
-        return mOwner.OutputMidi().GetOutputMidiManager()->GetRequestedOutputName();
-    }
-    std::optional<std::string> GetPortOpenErrorMessage(const std::string& portName) override
-    {
-        if (!mOwner.OutputMidi().GetOutputMidiManager())
-            return std::nullopt;
-        return mOwner.OutputMidi().GetOutputMidiManager()->GetOpenErrorMessage(portName);
-    }
-    void RetryMidiPort(const std::string& controllerName) override
-    {
-        mOwner.OutputMidi().TryOpenMidiPort(controllerName);
-    }
     bool IsTerminating() const override { return mOwner.IsTerminating(); }
 
     void RunWhenEditorCreated(std::function<void()> work) override

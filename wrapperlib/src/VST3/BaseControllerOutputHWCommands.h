@@ -2,7 +2,6 @@
 
 #include "EditorViews/MainEditor.h"
 #include "Hardware/HardwareCommands.h"
-#include "MidiMapping/MidiMapping.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "PresetHosting/PresetHosting.h"
 #include "Preset/PresetManager.h"
@@ -24,7 +23,7 @@ struct BaseController::OutputHWCommands final : IOutputHWCommands
 
     void StepParamByEncoder(ParamId id, std::int32_t wholeSteps, float fraction) override
     {
-        mOwner.mMidi->Encoders().StepParamByEncoder(id, wholeSteps, fraction);
+        mOwner.Hardware().StepParamByEncoder(id, wholeSteps, fraction);
     }
     void StepHardwareSelectorParam(std::int32_t steps) override { mOwner.Hardware().StepHardwareSelectorParam(steps); }
     void StepPartTransposition(std::int32_t part, std::int32_t steps, bool transposition) override

@@ -4,6 +4,7 @@
 #include "EditorHost/LinuxMessageThread.h"
 #include "EditorViews/EditorViews.h"
 #include "EditorViews/MainEditor.h"
+#include "Notices/PortFailure.h"
 #include "Notices/UserNotices.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerOutputMidiSite.h"
@@ -35,7 +36,16 @@ bool BaseController::OutputMidiSite::IsInterfaceBuilt() const
 
 void BaseController::OutputMidiSite::ShowPortFailureNotice(const std::string& controllerName)
 {
-    mOwner.mNotices->ShowPortFailureNotice(controllerName);
+    // Read as the notice shows, which may be at the next editor's building: the manager there is
+    // then, if any, names the port and gives its library's words.
+    PortFailure failure{.mControllerName = controllerName,
+                        .mRetry = [&owner = mOwner, controllerName] { owner.OutputMidi().TryOpenMidiPort(controllerName); }};
+    if (OutputMidiManager* manager = mOwner.mOutputMidi->GetOutputMidiManager())
+    {
+        failure.mRequestedPort = manager->GetRequestedOutputName();
+        failure.mLibraryWords = manager->GetOpenErrorMessage(*failure.mRequestedPort);
+    }
+    mOwner.mNotices->ShowPortFailureNotice(failure);
 }
 
 void BaseController::OutputMidiSite::PostToNextEditor(std::function<void()> action)

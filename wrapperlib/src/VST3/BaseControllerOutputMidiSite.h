@@ -2,7 +2,6 @@
 
 #include "Hardware/HardwareCommands.h"
 #include "Macros/MacroHosting.h"
-#include "MidiMapping/MidiMapping.h"
 #include "Notices/UserNotices.h"
 #include "OutputMidi/IOutputMidiHostingSite.h"
 #include "ParamModel/BaseParameter.h"
@@ -10,7 +9,6 @@
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamValue.h"
-#include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
 #include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerOutputHWCommands.h"
@@ -31,7 +29,6 @@ struct BaseController::OutputMidiSite final : IOutputMidiHostingSite
 {
     explicit OutputMidiSite(BaseController& owner) : mOwner(owner) {}
 
-    MidiRPN::Format GetRpnFormat() const override { return mOwner.mMidi->GetRpnFormat(); }
     std::unique_ptr<IBindableOutputHWHost> MakeOutputHWHost() override
     {
         if (!mCommands)
@@ -50,7 +47,6 @@ struct BaseController::OutputMidiSite final : IOutputMidiHostingSite
         return mOwner.mParams.GetParamValue(paramId);
     }
     bool IsHostAutomating() const override { return mOwner.mChanges.IsHostAutomating(); }
-    const std::string& GetChosenInputDevice() const override { return mOwner.Standalone().GetChosenInputDevice(); }
 
     // BaseControllerDeferredCalls.cpp, beside the hardware's report that hands on to the hosting.
     void ShowMidiPortLockState(int state) override;

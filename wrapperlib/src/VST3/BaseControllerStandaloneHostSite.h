@@ -45,6 +45,10 @@ struct BaseController::StandaloneHostSite final : IStandaloneHostSite
     {
         return mOwner.OutputMidi().GetControllerDeviceNames();
     }
+    void KeepChosenInputDevice(std::string device) override
+    {
+        mOwner.OutputMidi().SetChosenInputDevice(std::move(device));
+    }
     std::pair<std::int32_t, std::int32_t> GetSupportedSampleRatesHz() const override
     {
         const SampleRateRange& rates = mOwner.mAudioCall->GetSupportedSampleRates();
