@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Commands/ReservedParamCommands.h"
+#include "Commands/ReservedCommandRules.h"
 #include "EditorViews/EditorViews.h"
 #include "EditorViews/HostEditorView.h"
 #include "EditorViews/IEditorViewsSite.h"
@@ -80,7 +80,10 @@ struct BaseController::EditorViewsSite final : IEditorViewsSite
     }
     const BaseParameter* FindParam(ParamId id) const override { return mOwner.mParams.FindParamInterface(id, 0); }
     std::optional<ParamValue> GetParamValue(ParamId id) const override { return mOwner.mParams.GetParamValue(id); }
-    std::int32_t ItemIndexOf(ParamId id, float value) const override { return mOwner.mReservedCommands->ItemIndexOf(id, value); }
+    std::int32_t ItemIndexOf(ParamId id, float value) const override
+    {
+        return ReservedCommandRules::ItemIndexOf(mOwner.mParams.FindParamInterface(id, 0), value);
+    }
     std::optional<float> GetSavedGuiValue(const std::string& name) const override
     {
         float saved = 0.0f;
