@@ -4,7 +4,6 @@
 #include "EditorViews/EditorViews.h"
 #include "EditorViews/HostEditorView.h"
 #include "EditorViews/IEditorViewsSite.h"
-#include "EditorViews/MainEditor.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetBrowserController.h"
@@ -12,7 +11,6 @@
 #include "Slots/SlotValueAnnouncer.h"
 #include "VST3/BaseController.h"
 #include "PresetHosting/PresetHosting.h"
-#include "EditorHost/EditorGui.h"
 #include "EditorHost/JucedBaseView.h"
 #include "EditorHost/JucedUIBuilder.h"
 
@@ -30,7 +28,6 @@ struct BaseController::EditorViewsSite final : IEditorViewsSite
 {
     explicit EditorViewsSite(BaseController& owner) : mOwner(owner) {}
 
-    EditorGui* GetEditorGui() override { return mOwner.mMainEditor->GetGui(); }
     EditorBuildServices EditorBuild() override { return mOwner.EditorBuild(); }
     JuceNorvaneLib::Performance::PerformanceManagerImpl* GetPerformanceRecorder() override
     {

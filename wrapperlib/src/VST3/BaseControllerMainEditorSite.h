@@ -130,6 +130,7 @@ struct BaseController::MainEditorSite final : IMainEditorSite
     }
 
     void LetGoOfKeptView() override { mOwner.mHostView->LetGoOfKept(); }
+    void ShareGui(EditorGui* gui) override { mOwner.mEditorViews->UseGui(gui); }
 
 private:
     BaseController& mOwner;
