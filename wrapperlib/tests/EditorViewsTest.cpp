@@ -45,7 +45,6 @@ using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
 class RecordingSite final : public IEditorViewsSite
 {
 public:
-    EditorGui* GetEditorGui() override { return mGui; }
     EditorBuildServices EditorBuild() override
     {
         if (mServices == nullptr)
@@ -134,7 +133,6 @@ public:
             mPresetParts->emplace_back().mInstrument = instrument;
     }
 
-    EditorGui* mGui = nullptr;
     std::function<EditorBuildServices()> mServices;
     bool mTerminating = false;
     std::map<std::int32_t, ParamId> mLiveSettingIds;
@@ -236,9 +234,9 @@ void CheckThePartsViewIsRebuiltOnlyForAnotherInstrument()
         site.mBuildSucceeds = c.buildSucceeds;
         EditorGui gui;
         gui.mRoot = std::make_unique<JucedViewComp>();
-        if (c.withInterface)
-            site.mGui = &gui;
         EditorViews views(site);
+        if (c.withInterface)
+            views.UseGui(&gui);
 
         views.ShowPartView(c.part);
         EXPECT_EQ(site.mCalls, c.calls);
@@ -311,8 +309,8 @@ TEST_F(EditorViewsOnItsThreadTest, ThePartsInstrumentIsTheCurrentPresetsPartOfTh
             site.SetPresetParts(*c.parts);
         EditorGui gui;
         gui.mRoot = std::make_unique<JucedViewComp>();
-        site.mGui = &gui;
         EditorViews views(site);
+        views.UseGui(&gui);
         views.ShowPartView(c.part);
         EXPECT_EQ(site.mCalls, c.calls);
     }
@@ -380,8 +378,8 @@ TEST_F(EditorViewsOnSiteTest, APartViewIsBuiltIntoItsSlotDocksItsPanelsTellsTheS
         ASSERT_TRUE(gui.mBuilder->BuildUI((folder.Path() / "EditorViewsTestMain_gui.xml").string(), "", "", false,
                                           nullptr))
             << gui.mBuilder->GetLastError();
-        site.mGui = &gui;
         EditorViews views(site);
+        views.UseGui(&gui);
 
         EXPECT_FALSE(views.BuildSlotView(0, kPartName, false)) << "slot 0 is the main interface";
         EXPECT_FALSE(views.BuildSlotView(3, kPartName, false)) << "there is no slot 3";
@@ -459,7 +457,7 @@ TEST_F(EditorViewsOnSiteTest, ARebuiltPartViewRecordsItsInstrumentOnlyWhenBuiltA
         ASSERT_TRUE(gui.mBuilder->BuildUI((folder.Path() / "EditorViewsTestMain_gui.xml").string(), "", "", false,
                                           nullptr))
             << gui.mBuilder->GetLastError();
-        site.mGui = &gui;
+        views.UseGui(&gui);
 
         views.RebuildSlotView(1, "NoSuchPart");
         EXPECT_FALSE(views.IsSlotViewOpen(1));
@@ -509,7 +507,7 @@ void CheckTheEditorsCommandsAndTheRestoredSettings()
 
     EditorGui gui;
     gui.mRoot = std::make_unique<JucedViewComp>();
-    site.mGui = &gui;
+    views.UseGui(&gui);
     JucedViewComp& root = *gui.mRoot;
     const bool multisampling = root.mMultisampling;
     const int frameRate = root.GetFrameRate();

@@ -35,6 +35,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -146,6 +147,7 @@ public:
     }
 
     void LetGoOfKeptView() override { mCalls.push_back("let go"); }
+    void ShareGui(EditorGui* gui) override { mSharedGuis.push_back({gui, mCalls.size()}); }
 
     MainEditor* mEditor = nullptr;
     JucedBaseView* mOpenView = nullptr;
@@ -169,6 +171,8 @@ public:
     bool mRateCheckFails = false;
     bool mRateNoticeFails = false;
     std::vector<std::string> mCalls;
+    // Each interface handed to the part views, with how many of mCalls came before it.
+    std::vector<std::pair<EditorGui*, std::size_t>> mSharedGuis;
 };
 
 TEST(MainEditorTest, TheVisibleFlagAndTheLoadReadOutFollowTheEditorAndTheControlsThatShowTheLoad)
@@ -451,6 +455,10 @@ TEST_F(MainEditorOnSiteTest, ABuildGivesThePartViewsBackFirstShowsWhyItFailedAnd
             }
         }
 
+        // The part views are handed the interface once, as it is made; a build again keeps it.
+        ASSERT_EQ(site.mSharedGuis.size(), 1u);
+        EXPECT_EQ(site.mSharedGuis[0].first, editor.GetGui());
+
         SmartComponent* root = editor.GetRootView();
         EXPECT_NE(editor.CreateUIBuilder(1, root), nullptr) << "a part slot's builder";
         EXPECT_EQ(editor.CreateUIBuilder(3, root), nullptr) << "there is no slot 3";
@@ -460,6 +468,9 @@ TEST_F(MainEditorOnSiteTest, ABuildGivesThePartViewsBackFirstShowsWhyItFailedAnd
         const std::vector<std::string> destroyed{"let go", "close 1", "close 2"};
         EXPECT_EQ(site.mCalls, destroyed);
         EXPECT_EQ(editor.GetGui(), nullptr);
+        // The part views lose the interface only after they were closed into it.
+        ASSERT_EQ(site.mSharedGuis.size(), 2u);
+        EXPECT_EQ(site.mSharedGuis[1], (std::pair<EditorGui*, std::size_t>{nullptr, destroyed.size()}));
         EXPECT_EQ(editor.GetRootView(), nullptr);
         EXPECT_THROW(editor.GetUIBuilder(), std::runtime_error);
     });

@@ -6,6 +6,7 @@
 #include "Params/ParamListenerRegistry.h"
 #include "ParamModel/BaseParameter.h"
 #include "ParamModel/ParamListenerTables.h"
+#include "Params/ParamIds.h"
 
 #include "CLog.h"
 #include "XmlTestSupport.h"
@@ -188,6 +189,27 @@ TEST(ParamListenerTables, ClosedTablesForgetTheirListenersAndTakeNoneUntilOpened
     EXPECT_TRUE(tables.Add(kSlot0, listener));
     tables.Notify(kSlot0, ParamValue(0.5f), 0);
     EXPECT_EQ(listener.changes.size(), 1u);
+}
+
+TEST(ParamListenerTables, IsListeningAnswersForTheOneListenerWhileItIsRegistered)
+{
+    ParamListenerTables tables;
+    RecordingListener own;
+    RecordingListener other;
+    ASSERT_TRUE(tables.Add(kSlot1, other));
+    EXPECT_FALSE(tables.IsListening(kSlot1, own)) << "another listener of the id is not this one";
+    ASSERT_TRUE(tables.Add(kSlot1, own));
+    EXPECT_TRUE(tables.IsListening(kSlot1, own));
+    EXPECT_FALSE(tables.IsListening(kSlot0, own)) << "only the id it registered on";
+    EXPECT_FALSE(tables.IsListening(kParamIdsPerSlot * ParamListenerTables::kSlots, own)) << "an id of no slot";
+
+    tables.RemoveListener(kSlot1, own);
+    EXPECT_FALSE(tables.IsListening(kSlot1, own));
+    EXPECT_TRUE(tables.IsListening(kSlot1, other));
+
+    ASSERT_TRUE(tables.Add(kSlot1, own));
+    tables.Close();
+    EXPECT_FALSE(tables.IsListening(kSlot1, own)) << "closed tables hold no listener";
 }
 
 TEST(GuiParamController, HearsOthersChangesOfItsParameterOnlyAndLeavesOnDestruction)

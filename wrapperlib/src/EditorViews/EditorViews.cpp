@@ -145,7 +145,7 @@ void EditorViews::RunDeferredActions()
 
 bool EditorViews::BuildSlotView(std::uint32_t slot, const std::string& instrumentName, bool checkCase)
 {
-    EditorGui* gui = mSite.GetEditorGui();
+    EditorGui* gui = mGui;
     if (gui == nullptr || slot >= kSlotCount || slot == 0)
         return false;
     EditorGui::SlotView& slotView = gui->mSlots[slot];
@@ -171,7 +171,7 @@ bool EditorViews::BuildSlotView(std::uint32_t slot, const std::string& instrumen
 bool EditorViews::BuildSlotViewInto(std::uint32_t slot, SmartComponent& view, const std::string& instrumentName,
                                     const std::string& path, bool checkCase)
 {
-    EditorGui& gui = *mSite.GetEditorGui();
+    EditorGui& gui = *mGui;
     EditorGui::SlotView& slotView = gui.mSlots[slot];
     JucedUIBuilder& mainBuilder = *gui.mBuilder;
     // Toolbars and panels of an earlier view still docked would stay beside the new ones.
@@ -316,7 +316,7 @@ void EditorViews::ColourDockedToolbar(std::uint32_t slot, SmartComponent& toolba
 
 void EditorViews::CloseSlotView(std::uint32_t slot, bool notify)
 {
-    EditorGui* gui = mSite.GetEditorGui();
+    EditorGui* gui = mGui;
     if (gui == nullptr || slot >= kSlotCount || slot == 0)
         return;
     EditorGui::SlotView& slotView = gui->mSlots[slot];
@@ -364,7 +364,7 @@ void EditorViews::RebuildSlotView(std::uint32_t slot, const std::string& instrum
 {
     BuildSlotView(slot, instrumentName, false);
     if (IsSlotViewOpen(slot))
-        mSite.GetEditorGui()->mSlots[slot].mInstrumentName = instrumentName;
+        mGui->mSlots[slot].mInstrumentName = instrumentName;
 }
 
 void EditorViews::ClosePartViews()
@@ -376,7 +376,7 @@ void EditorViews::ClosePartViews()
 
 void EditorViews::HideTransientDisplays()
 {
-    EditorGui* gui = mSite.GetEditorGui();
+    EditorGui* gui = mGui;
     if (gui == nullptr)
         return;
     for (JucedUIBuilder* builder : {gui->mBuilder.get(), GetSlotGuiBuilder(1), GetSlotGuiBuilder(2)})
@@ -386,7 +386,7 @@ void EditorViews::HideTransientDisplays()
 
 bool EditorViews::IsSlotViewOpen(std::uint32_t slot) const
 {
-    const EditorGui* gui = mSite.GetEditorGui();
+    const EditorGui* gui = mGui;
     return gui != nullptr && slot < kSlotCount && gui->mSlots[slot].mOpen.load();
 }
 
@@ -394,7 +394,7 @@ bool EditorViews::IsSlotViewOpen(std::uint32_t slot) const
 // part, the hardware screens, preview mode) takes it for a part not shown.
 JucedUIBuilder* EditorViews::GetSlotGuiBuilder(std::uint32_t slot) const
 {
-    const EditorGui* gui = mSite.GetEditorGui();
+    const EditorGui* gui = mGui;
     return gui != nullptr && slot < kSlotCount ? gui->mSlots[slot].mBuilder.get() : nullptr;
 }
 
@@ -449,7 +449,7 @@ void EditorViews::RestoreRendererSettings()
 
 void EditorViews::ApplyGuiSize(float value)
 {
-    EditorGui* gui = mSite.GetEditorGui();
+    EditorGui* gui = mGui;
     JucedUIBuilder* builder = gui != nullptr ? gui->mBuilder.get() : nullptr;
     const std::optional<ParamId> id = mSite.GetEditorSettingId(ReservedState::GuiSize);
     if (builder == nullptr || !id)
@@ -478,7 +478,7 @@ void EditorViews::RestoreGuiSize()
 
 JucedViewComp* EditorViews::RootView() const
 {
-    EditorGui* gui = mSite.GetEditorGui();
+    EditorGui* gui = mGui;
     return gui != nullptr ? gui->mRoot.get() : nullptr;
 }
 
@@ -511,7 +511,7 @@ void EditorViews::ShowPartView(std::uint32_t part)
     if (part != 1 && part != 2)
         return;
     const std::optional<std::int32_t> instrument = GetPartInstrument(part);
-    EditorGui* gui = mSite.GetEditorGui();
+    EditorGui* gui = mGui;
     if (!instrument || gui == nullptr || *instrument == 0)
         return;
     JucedViewComp* root = gui->mRoot.get();

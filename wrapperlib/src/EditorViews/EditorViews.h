@@ -17,6 +17,7 @@ class SmartComponent;
 
 namespace Norvane::WrapperLib {
 
+struct EditorGui;
 class IEditorViewsSite;
 class JucedUIBuilder;
 class JucedViewComp;
@@ -37,6 +38,11 @@ public:
     explicit EditorViews(IEditorViewsSite& site);
     EditorViews(const EditorViews&) = delete;
     EditorViews& operator=(const EditorViews&) = delete;
+
+    // The main editor's interface the part views are built into, handed on by the main editor as
+    // it makes it and as it lets it go (null: before the first opening and after terminate). The
+    // main editor owns it; the views never reach up for it.
+    void UseGui(EditorGui* gui) { mGui = gui; }
 
     // Queued until an editor is created; an empty action is not queued.
     void PostDeferredAction(DeferredAction action);
@@ -94,6 +100,7 @@ private:
     std::optional<std::int32_t> GetPartInstrument(std::uint32_t part) const;
 
     IEditorViewsSite& mSite;
+    EditorGui* mGui = nullptr;
     std::deque<DeferredAction> mDeferredActions;
 };
 

@@ -21,19 +21,15 @@ namespace Norvane::WrapperLib {
 class BaseParameter;
 class JucedBaseView;
 struct EditorBuildServices;
-struct EditorGui;
 
-// What the editor's views reach of the plug-in: the interface they live in, what their builders
-// are handed, the parameters a part's view writes when it opens or closes, the current preset's
-// parts, and the parameters of the editor's own settings ("GUI Size", "Anti-aliasing",
-// "FrameLimiter") its commands act on.
+// What the editor's views reach of the plug-in: what their builders are handed, the parameters a
+// part's view writes when it opens or closes, the current preset's parts, and the parameters of
+// the editor's own settings ("GUI Size", "Anti-aliasing", "FrameLimiter") its commands act on.
 //
 // Thread: the message thread only.
 class IEditorViewsSite
 {
 public:
-    // The editor's interface; null before the first opening and after terminate.
-    virtual EditorGui* GetEditorGui() = 0;
     // What a part view's builder reaches: the edits, the parameters, the macros, the history, the
     // streams.
     virtual EditorBuildServices EditorBuild() = 0;

@@ -14,6 +14,7 @@ class PerformanceManagerImpl;
 
 namespace Norvane::WrapperLib {
 
+struct EditorGui;
 class JucedBaseView;
 class SamplesManager;
 struct EditorBuildServices;
@@ -100,6 +101,8 @@ public:
 
     // The view kept for the openings to come goes (with its window), now that no host holds it.
     virtual void LetGoOfKeptView() = 0;
+    // The interface made, or gone (null), handed to the part views built into it.
+    virtual void ShareGui(EditorGui* gui) = 0;
 
 protected:
     ~IMainEditorSite() = default;

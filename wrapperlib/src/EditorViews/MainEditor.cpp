@@ -207,7 +207,10 @@ bool MainEditor::BuildInterface(bool checkCase)
     // after the last one went, are loaded once in the module's life.
     JuceNorvaneLib::LookAndFeel::SharedTypefaces::ServeSystemFonts();
     if (mGui == nullptr)
+    {
         mGui = std::make_shared<EditorGui>();
+        mSite.ShareGui(mGui.get());
+    }
     // The parts' views live in the tree that is built again.
     for (std::uint32_t slot = 1; slot < mSite.GetSlotCount(); ++slot)
         mSite.CloseSlotView(slot, false);
@@ -357,6 +360,8 @@ void MainEditor::Destroy()
     for (std::uint32_t slot = 1; slot < mSite.GetSlotCount(); ++slot)
         mSite.CloseSlotView(slot, false);
     std::shared_ptr<EditorGui> gui = std::move(mGui);
+    // The part views see no interface from here on, as they would ask for it now.
+    mSite.ShareGui(nullptr);
     gui->mBuilder.reset();
     gui->mRoot.reset();
 }

@@ -109,6 +109,16 @@ std::size_t ParamListenerTables::CountListeners(ParamId id) const
     return found == table->end() ? 0 : found->second.size();
 }
 
+bool ParamListenerTables::IsListening(ParamId id, const IParamListener& listener) const
+{
+    const Table* table = TableOf(id);
+    if (table == nullptr)
+        return false;
+    const auto found = table->find(id);
+    return found != table->end() &&
+           std::find(found->second.begin(), found->second.end(), &listener) != found->second.end();
+}
+
 void ParamListenerTables::RemoveSlotListeners(std::uint32_t slot)
 {
     if (slot >= kSlots)

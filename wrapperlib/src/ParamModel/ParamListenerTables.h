@@ -39,6 +39,9 @@ public:
     void NotifyShowingOnly(ParamId id, const ParamValue& value, std::int32_t origin);
     bool HasListeners(ParamId id) const;
     std::size_t CountListeners(ParamId id) const;
+    // Whether this very listener is among the id's listeners, so that a counter of listeners can
+    // leave out its own.
+    bool IsListening(ParamId id, const IParamListener& listener) const;
 
     // Forgets every listener of a slot (each listener forgets the registration too).
     void RemoveSlotListeners(std::uint32_t slot);

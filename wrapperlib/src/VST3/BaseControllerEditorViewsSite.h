@@ -1,10 +1,9 @@
 #pragma once
 
-#include "Commands/ReservedParamCommands.h"
+#include "Commands/ReservedCommandRules.h"
 #include "EditorViews/EditorViews.h"
 #include "EditorViews/HostEditorView.h"
 #include "EditorViews/IEditorViewsSite.h"
-#include "EditorViews/MainEditor.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetBrowserController.h"
@@ -12,7 +11,6 @@
 #include "Slots/SlotValueAnnouncer.h"
 #include "VST3/BaseController.h"
 #include "PresetHosting/PresetHosting.h"
-#include "EditorHost/EditorGui.h"
 #include "EditorHost/JucedBaseView.h"
 #include "EditorHost/JucedUIBuilder.h"
 
@@ -30,7 +28,6 @@ struct BaseController::EditorViewsSite final : IEditorViewsSite
 {
     explicit EditorViewsSite(BaseController& owner) : mOwner(owner) {}
 
-    EditorGui* GetEditorGui() override { return mOwner.mMainEditor->GetGui(); }
     EditorBuildServices EditorBuild() override { return mOwner.EditorBuild(); }
     JuceNorvaneLib::Performance::PerformanceManagerImpl* GetPerformanceRecorder() override
     {
@@ -80,7 +77,10 @@ struct BaseController::EditorViewsSite final : IEditorViewsSite
     }
     const BaseParameter* FindParam(ParamId id) const override { return mOwner.mParams.FindParamInterface(id, 0); }
     std::optional<ParamValue> GetParamValue(ParamId id) const override { return mOwner.mParams.GetParamValue(id); }
-    std::int32_t ItemIndexOf(ParamId id, float value) const override { return mOwner.mReservedCommands->ItemIndexOf(id, value); }
+    std::int32_t ItemIndexOf(ParamId id, float value) const override
+    {
+        return ReservedCommandRules::ItemIndexOf(mOwner.mParams.FindParamInterface(id, 0), value);
+    }
     std::optional<float> GetSavedGuiValue(const std::string& name) const override
     {
         float saved = 0.0f;

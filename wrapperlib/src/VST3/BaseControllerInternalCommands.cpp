@@ -1,8 +1,10 @@
 // What the reserved parameters' commands (Commands/ReservedParamCommands.h) reach here: the editor's
-// save dialog, the listener they hear the reserved parameters through and the log. Message thread only: changes made elsewhere reach here posted.
+// save dialog, the listener they hear the reserved parameters through and the log; and the editor's
+// question whether that listener hears an id, answered by the listener table, not by the commands. Message thread only: changes made elsewhere reach here posted.
 
 #include "VST3/BaseController.h"
 #include "EditorViews/MainEditor.h"
+#include "VST3/BaseControllerMainEditorSite.h"
 #include "VST3/BaseControllerReservedCommandsSite.h"
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/BaseControllerSites.h"
@@ -26,6 +28,11 @@ IParamListener& BaseController::ReservedCommandsSite::ReservedParamListener()
 bool BaseController::ReservedCommandsSite::IsPresetSaveDialogShowing() const
 {
     return mOwner.mMainEditor->IsPresetSaveDialogShowing();
+}
+
+bool BaseController::MainEditorSite::IsHeardByReservedCommands(ParamId id) const
+{
+    return mOwner.mParams.Live().mListeners.IsListening(id, mOwner.mSites->mReservedParamListener);
 }
 
 void BaseController::ReservedCommandsSite::LogCommandFailure(const char* reason)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Commands/ReservedParamCommands.h"
+#include "Params/ParamChangeOrigin.h"
 #include "EditorViews/EditorViews.h"
 #include "EditorViews/HostEditorView.h"
 #include "EditorViews/IMainEditorSite.h"
@@ -100,7 +100,8 @@ struct BaseController::MainEditorSite final : IMainEditorSite
         return mOwner.mParams.Live().mListeners.CountListeners(id) +
                mOwner.mParams.Loading().mListeners.CountListeners(id);
     }
-    bool IsHeardByReservedCommands(ParamId id) const override { return mOwner.mReservedCommands->IsListenedTo(id); }
+    // BaseControllerInternalCommands.cpp
+    bool IsHeardByReservedCommands(ParamId id) const override;
     void SetCpuLoadWanted(bool wanted) override { mOwner.mEngineHost->SetCpuLoadWanted(wanted); }
     bool IsCpuLoadWanted() const override
     {
@@ -129,6 +130,7 @@ struct BaseController::MainEditorSite final : IMainEditorSite
     }
 
     void LetGoOfKeptView() override { mOwner.mHostView->LetGoOfKept(); }
+    void ShareGui(EditorGui* gui) override { mOwner.mEditorViews->UseGui(gui); }
 
 private:
     BaseController& mOwner;
