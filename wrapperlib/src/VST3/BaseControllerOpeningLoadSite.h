@@ -4,7 +4,7 @@
 #include "EngineHosting/EngineHost.h"
 #include "HostLink/HostLink.h"
 #include "Macros/MacroHosting.h"
-#include "Messages/MessageHandling.h"
+#include "Messages/MessageThreadHop.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamIds.h"
@@ -18,6 +18,7 @@
 #include "Startup/IOpeningLoadSite.h"
 #include "State/StateKeeper.h"
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerMessageListener.h"
 #include "EditorHost/LinuxMessageThread.h"
 #include "Services/ProductInfo.h"
 #include "Slots/SlotParamSetter.h"
@@ -100,7 +101,14 @@ struct BaseController::OpeningLoadSite final : IOpeningLoadSite
     {
         mOwner.mPresetHosting->RunOnMessageThreadAndWait(work);
     }
-    void PostToMessageThread(std::function<void()> work) override { mOwner.mMessages->RunOnMessageThreadLater(std::move(work)); }
+    void PostToMessageThread(std::function<void()> work) override
+    {
+        // The listener's queue, in order with the other requests; at once on the message thread or
+        // with no queue to post to.
+        MessageThreadHop{mOwner.IsMessageThread(), mOwner.mMessageListener != nullptr}.RunHereOrPost(
+            [&work] { work(); },
+            [&] { mOwner.mMessageListener->Post(new BaseControllerMessageListener::WorkRequest(std::move(work))); });
+    }
 
 private:
     std::optional<ParamId> AccessibilityParamId() const
