@@ -2,7 +2,7 @@
 
 #include "Commands/ReservedParamCommands.h"
 #include "EngineHosting/EngineHost.h"
-#include "HostLink/HostLink.h"
+#include "NorvaneProcessor/HostApplication.h"
 #include "Macros/MacroHosting.h"
 #include "Messages/MessageThreadHop.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
@@ -65,7 +65,8 @@ struct BaseController::OpeningLoadSite final : IOpeningLoadSite
         return static_cast<std::int32_t>(mOwner.mParams.Live().mSlots[slot - 1].mInstrumentId);
     }
     void SetSlotActive(std::uint32_t slot, std::int32_t instrument) override { mOwner.mSlotParams->SetSlotActive(slot, instrument); }
-    std::int32_t GetHostApplication() const override { return mOwner.mHostLink->GetHostApplication(); }
+    // The process's host, as the link to the host found it earlier in the same initialize.
+    std::int32_t GetHostApplication() const override { return WrapperLib::DetectHostApplication(); }
     bool HasProcessData() const override { return mOwner.mEngineHost->ProcessData() != nullptr; }
     void SetMidiOutputEnabled(bool on) override { mOwner.mEngineHost->ProcessData()->SetMidiOutputEnabled(on); }
     std::optional<bool> GetAccessibilitySwitch() const override { return mOwner.mReservedCommands->GetAccessibilitySwitch(); }
