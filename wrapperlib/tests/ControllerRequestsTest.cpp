@@ -110,6 +110,26 @@ TEST_F(ControllerRequestsTest, ASavedControllerNameFindsItsModelWithoutItsKeyCou
     }
 }
 
+// A state the host restores chooses again the controller it was saved with, as a saved name does.
+TEST_F(ControllerRequestsTest, ARestoredStateChoosesTheControllerItWasSavedWith)
+{
+    BaseController& instrument = MakeInstance();
+    const std::optional<ParamId> controller = instrument.Params().GetReservedInternalParamId(ReservedInternal::MidiController, 0);
+    ASSERT_TRUE(controller.has_value());
+    OnMessageThread([&] { instrument.Messages().SelectMidiControllerByName("Tonedeck mk3"); });
+    const float chosen = ValueOf(instrument, *controller);
+    ASSERT_NE(chosen, 0.0f);
+    Steinberg::MemoryStream stream;
+    ASSERT_EQ(instrument.getState(&stream), Steinberg::kResultOk);
+
+    OnMessageThread([&] { instrument.Messages().SelectMidiControllerByName("Nothing We Know"); });
+    ASSERT_EQ(ValueOf(instrument, *controller), 0.0f);
+    stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    ASSERT_EQ(instrument.setState(&stream), Steinberg::kResultOk);
+    Flush();
+    EXPECT_FLOAT_EQ(ValueOf(instrument, *controller), chosen);
+}
+
 // The stereo default is a REAPER request only: elsewhere it is an unknown value, told in the log.
 // Once a project gave the instance its state, a mono request loads nothing.
 TEST_F(ControllerRequestsTest, TheMonoOrStereoDefaultFollowsTheHostAndGivesWayToARestoredState)

@@ -477,4 +477,36 @@ TEST_F(OpeningLoadTest, TheSetUpSwitchesTheSlotsTheMidiOutputForOneHostAndSettle
     }
 }
 
+// A posted end switches by the host kind initialize found, even when the process's host kind reads
+// otherwise by the time the message thread runs it.
+TEST_F(OpeningLoadTest, APostedEndSwitchesTheMidiOutputByTheHostKindFoundAtInitialize)
+{
+    struct Case
+    {
+        const char* what;
+        std::int32_t atInitialize;
+        std::int32_t later;
+        std::vector<std::string> steps;
+    };
+    const std::vector<Case> cases = {
+        {"the host that gets no MIDI, read otherwise later", kHostDigitalPerformer, 0, {"midi out off"}},
+        {"another host, read as that one later", 0, kHostDigitalPerformer, {}},
+    };
+    mSite.mHostRunLoop = true;
+    mSite.mHasProcessData = true;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mSite.mSetUpSteps.clear();
+        mSite.mHostApplication = c.atInitialize;
+        mLoad.FinishInitialize(false);
+        mSite.mHostApplication = c.later;
+        mSite.RunPosted();
+        std::vector<std::string> steps = mSite.mSetUpSteps;
+        steps.erase(std::remove_if(steps.begin(), steps.end(), [](const std::string& step) { return step.rfind("slot ", 0) == 0; }),
+                    steps.end());
+        EXPECT_EQ(steps, c.steps);
+    }
+}
+
 } // namespace OpeningLoadTesting

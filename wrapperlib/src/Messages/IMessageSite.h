@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Messages/ControllerByName.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "Preset/PresetData.h"
@@ -27,11 +28,10 @@ namespace Norvane::WrapperLib {
 //
 // Threads: the message thread, where the requests and timers run, but for the work handed to it,
 // which any thread hands.
-class IMessageSite
+class IMessageSite : public IControllerByNameSite
 {
 public:
     // ---- What the posted requests ask
-    virtual void SetParamValue(std::uint32_t origin, ParamId id, ParamValue& value) = 0;
     virtual void SetParamValueFromAnyThread(std::uint32_t origin, ParamId id, ParamValue& value) = 0;
     // The last state the host gave becomes the sound.
     virtual void ApplyReceivedState() = 0;
@@ -66,15 +66,9 @@ public:
     virtual juce::Component* GetRootView() const = 0;
     // Stops the listener's timer; nothing without a listener.
     virtual void StopTimer(int timerId) = 0;
-    // Null before initialize and after terminate.
-    virtual JuceNorvaneLib::IPresetManager* GetPresetManager() const = 0;
 
-    // ---- The MIDI controller a state or a preset names
-    // Slot 0's "MIDI Controller" parameter; none when the instrument has none.
-    virtual std::optional<ParamId> GetMidiControllerParamId() const = 0;
-    // Slot 0's parameter's item names and value: no items and -1 when no parameter has the id.
-    virtual std::vector<std::string> GetParamItems(ParamId id) const = 0;
-    virtual ParamValue GetParamValue(ParamId id) const = 0;
+    // The MIDI controller a state or a preset names, the parameter road the posted values take and
+    // the preset manager: IControllerByNameSite.
 
     // ---- Work handed to the message thread: any thread
     virtual bool IsMessageThread() const = 0;

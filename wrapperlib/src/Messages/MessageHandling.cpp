@@ -2,6 +2,7 @@
 
 #include "Messages/MessageHandling.h"
 
+#include "Messages/ControllerByName.h"
 #include "Messages/IMessageSite.h"
 #include "Messages/ListenerTimers.h"
 #include "Messages/MessageRequestKind.h"
@@ -21,13 +22,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <optional>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,30 +42,6 @@ CLog& MessageLog()
 
 // The instrument whose variations the layouts' default presets stand for.
 constexpr std::int64_t kLayoutVariationsInstrument = 2;
-
-// A saved name is untrusted: it is cut before it reaches the pattern matcher.
-constexpr std::size_t kMaxControllerNameBytes = 256;
-
-std::string ControllerNameKey(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
-// The position of the controller's item among the parameter's items; the first without one.
-float ControllerItemPosition(const std::vector<std::string>& items, const std::string& name)
-{
-    if (name.size() > kMaxControllerNameBytes)
-        return 0.0f;
-    // The model is found by its name without the key count ("Tonedeck 49 MK3" is "TONEDECK MK3").
-    static const std::regex keyCount("( [1-9][1-9] )", std::regex::ECMAScript);
-    const std::string key = ControllerNameKey(std::regex_replace(name, keyCount, " "));
-    for (std::size_t i = 0; i < items.size(); ++i)
-        if (ControllerNameKey(items[i]) == key)
-            return items.size() > 1 ? static_cast<float>(i) / static_cast<float>(items.size() - 1) : 0.0f;
-    return 0.0f;
-}
 
 } // namespace
 
@@ -211,26 +186,7 @@ void MessageHandling::SelectVariation(float variation)
 
 void MessageHandling::SelectMidiControllerByName(const std::string& name)
 {
-    if (const std::optional<ParamId> id = mSite.GetMidiControllerParamId())
-    {
-        // The model is chosen before anything is written: passing through the generic one would
-        // close the controller's port and open it again, with its init and close messages.
-        const float target = ControllerItemPosition(mSite.GetParamItems(*id), name);
-        const ParamValue current = mSite.GetParamValue(*id);
-        if (!current.IsFloat() || current.GetFloat() != target)
-        {
-            ParamValue selected(target);
-            mSite.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, selected);
-        }
-    }
-
-    // The browser shows the connected controller. A state restore calls this, and a browser may
-    // start only later (another process holding its database): its absence is logged, not thrown.
-    JuceNorvaneLib::IPresetManager* manager = mSite.GetPresetManager();
-    if (manager != nullptr && manager->mPresetBrowserController != nullptr)
-        manager->mPresetBrowserController->SetConnectedControllerName(name);
-    else
-        MessageLog().Log("state", CLog::Info, "No preset browser to tell the connected controller ", name);
+    SelectControllerNamed(mSite, name);
 }
 
 void MessageHandling::RunOnMessageThreadLater(std::function<void()> work)

@@ -114,6 +114,7 @@ void OpeningLoad::ForgetPreset()
 
 void OpeningLoad::FinishInitialize(bool openingPreset)
 {
+    mHostApplication = mSite.GetHostApplication();
     if (mSite.IsMessageThread())
     {
         CompleteOnMessageThread(openingPreset);
@@ -209,7 +210,7 @@ void OpeningLoad::CompleteSetUp()
 
     // One host kind must get no MIDI from the instrument; the process-data manager needs no flag
     // for any other.
-    if (mSite.HasProcessData() && mSite.GetHostApplication() == kHostDigitalPerformer)
+    if (mSite.HasProcessData() && mHostApplication == kHostDigitalPerformer)
         mSite.SetMidiOutputEnabled(false);
 
     SettleAccessibility();

@@ -5,6 +5,7 @@
 
 #include <pluginterfaces/vst/vsttypes.h>
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -51,6 +52,7 @@ public:
     // The end of initialize: at once on the message thread (what it throws reaches the caller), else
     // run there while the caller waits, or, when the host's loop serves that thread, posted; run
     // there, what fails is logged. openingPreset: the preset read is loaded after the set-up.
+    // The host kind is read here, on the initializing thread, for the set-up to switch by.
     void FinishInitialize(bool openingPreset);
     // The posted end of initialize, unless it has run.
     void RunInitializeTail();
@@ -79,6 +81,9 @@ private:
     // The file the browser lists for the opening sound when it is the starting voice: its copy in
     // the presets root (the bundle's own file is listed nowhere). Empty otherwise.
     std::string mListedPath;
+    // The host kind as initialize found it; written before the end runs or is posted, whose lock or
+    // wait hands it to the message thread.
+    std::int32_t mHostApplication = 0;
 
     mutable std::mutex mMutex;
     bool mWaiting = false;

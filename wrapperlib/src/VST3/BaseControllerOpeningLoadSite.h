@@ -2,9 +2,9 @@
 
 #include "Commands/ReservedParamCommands.h"
 #include "EngineHosting/EngineHost.h"
-#include "HostLink/HostLink.h"
+#include "NorvaneProcessor/HostApplication.h"
 #include "Macros/MacroHosting.h"
-#include "Messages/MessageHandling.h"
+#include "Messages/MessageThreadHop.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamIds.h"
@@ -18,6 +18,7 @@
 #include "Startup/IOpeningLoadSite.h"
 #include "State/StateKeeper.h"
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerMessageListener.h"
 #include "EditorHost/LinuxMessageThread.h"
 #include "Services/ProductInfo.h"
 #include "Slots/SlotParamSetter.h"
@@ -64,7 +65,8 @@ struct BaseController::OpeningLoadSite final : IOpeningLoadSite
         return static_cast<std::int32_t>(mOwner.mParams.Live().mSlots[slot - 1].mInstrumentId);
     }
     void SetSlotActive(std::uint32_t slot, std::int32_t instrument) override { mOwner.mSlotParams->SetSlotActive(slot, instrument); }
-    std::int32_t GetHostApplication() const override { return mOwner.mHostLink->GetHostApplication(); }
+    // The process's host, as the link to the host found it earlier in the same initialize.
+    std::int32_t GetHostApplication() const override { return WrapperLib::DetectHostApplication(); }
     bool HasProcessData() const override { return mOwner.mEngineHost->ProcessData() != nullptr; }
     void SetMidiOutputEnabled(bool on) override { mOwner.mEngineHost->ProcessData()->SetMidiOutputEnabled(on); }
     std::optional<bool> GetAccessibilitySwitch() const override { return mOwner.mReservedCommands->GetAccessibilitySwitch(); }
@@ -100,7 +102,14 @@ struct BaseController::OpeningLoadSite final : IOpeningLoadSite
     {
         mOwner.mPresetHosting->RunOnMessageThreadAndWait(work);
     }
-    void PostToMessageThread(std::function<void()> work) override { mOwner.mMessages->RunOnMessageThreadLater(std::move(work)); }
+    void PostToMessageThread(std::function<void()> work) override
+    {
+        // The listener's queue, in order with the other requests; at once on the message thread or
+        // with no queue to post to.
+        MessageThreadHop{mOwner.IsMessageThread(), mOwner.mMessageListener != nullptr}.RunHereOrPost(
+            [&work] { work(); },
+            [&] { mOwner.mMessageListener->Post(new BaseControllerMessageListener::WorkRequest(std::move(work))); });
+    }
 
 private:
     std::optional<ParamId> AccessibilityParamId() const

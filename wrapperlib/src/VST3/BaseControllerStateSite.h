@@ -3,7 +3,7 @@
 #include "Hardware/HardwarePresetDisplay.h"
 #include "EngineHosting/EngineHost.h"
 #include "Macros/MacroHosting.h"
-#include "Messages/MessageHandling.h"
+#include "Messages/ControllerByName.h"
 #include "MidiMapping/MidiMapping.h"
 #include "NorvaneProcessor/HostApplication.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
@@ -11,6 +11,7 @@
 #include "Startup/OpeningLoad.h"
 #include "State/IStateSite.h"
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerMessageSite.h"
 #include "PresetHosting/PresetHosting.h"
 #include "Preset/PresetManager.h"
 #include "VST3/BaseControllerMessageListener.h"
@@ -79,7 +80,13 @@ struct BaseController::StateSite final : IStateSite
     {
         return mOwner.mParams.GetReservedInternalParamInterface(index, 0).GetValue();
     }
-    void SelectMidiControllerByName(const std::string& name) override { mOwner.mMessages->SelectMidiControllerByName(name); }
+    void SelectMidiControllerByName(const std::string& name) override
+    {
+        // Over the parameter road and the preset manager the messages' site answers: the message
+        // handling itself, which applies received states here, is not asked back.
+        MessageSite controllerSite(mOwner);
+        SelectControllerNamed(controllerSite, name);
+    }
     bool SetMidiConfigFromXml(const std::string& xml) override { return mOwner.mMidi->SetCurrentMidiConfigFromXml(xml); }
     std::string GetFallbackMidiConfigName() const override { return mOwner.mMidi->GetCurrentFallbackMidiConfigName(); }
     void SelectMidiConfig(const std::string& name) override
