@@ -356,17 +356,24 @@ constexpr const char* kPartName = "EditorViewsTestPart";
 // instrument's services; the views reach nothing of the instrument but through the site.
 class EditorViewsOnSiteTest : public RunningInstrumentTest
 {
+protected:
+    // The main and the part's GUI descriptions written into the folder, which the resources then
+    // search before the instrument's own.
+    static void OfferGuiDescriptionsIn(const TestSupport::TempFolder& folder)
+    {
+        std::ofstream(folder.Path() / "EditorViewsTestMain_gui.xml") << kMainGui;
+        std::ofstream(folder.Path() / (std::string(kPartName) + "_gui.xml")) << kPartGui;
+        Norvane::Resources& resources = CSingleton<Norvane::Resources>::GetInstance();
+        resources.AddNewResourcesPath(folder.Path().string());
+        resources.AddNewResourcesPath(sBundle->ResourcesFolder());
+    }
 };
 
 TEST_F(EditorViewsOnSiteTest, APartViewIsBuiltIntoItsSlotDocksItsPanelsTellsTheSiteAndIsGivenBackOnClose)
 {
     BaseController& instrument = MakeInstance();
     TestSupport::TempFolder folder;
-    std::ofstream(folder.Path() / "EditorViewsTestMain_gui.xml") << kMainGui;
-    std::ofstream(folder.Path() / (std::string(kPartName) + "_gui.xml")) << kPartGui;
-    Norvane::Resources& resources = CSingleton<Norvane::Resources>::GetInstance();
-    resources.AddNewResourcesPath(folder.Path().string());
-    resources.AddNewResourcesPath(sBundle->ResourcesFolder());
+    OfferGuiDescriptionsIn(folder);
 
     OnMessageThread([&] {
         RecordingSite site;
@@ -435,11 +442,7 @@ TEST_F(EditorViewsOnSiteTest, ARebuiltPartViewRecordsItsInstrumentOnlyWhenBuiltA
 {
     BaseController& instrument = MakeInstance();
     TestSupport::TempFolder folder;
-    std::ofstream(folder.Path() / "EditorViewsTestMain_gui.xml") << kMainGui;
-    std::ofstream(folder.Path() / (std::string(kPartName) + "_gui.xml")) << kPartGui;
-    Norvane::Resources& resources = CSingleton<Norvane::Resources>::GetInstance();
-    resources.AddNewResourcesPath(folder.Path().string());
-    resources.AddNewResourcesPath(sBundle->ResourcesFolder());
+    OfferGuiDescriptionsIn(folder);
 
     OnMessageThread([&] {
         RecordingSite site;

@@ -1,8 +1,7 @@
 // The GUI toolkit's life of a plug-in instance: the toolkit is the object's first member, so the
 // format's base classes are made before it and released after it.
 
-#include "InstrumentBundle.h"
-#include "InProcessInstrumentFolders.h"
+#include "RealInstrumentTest.h"
 #include "Resources.h"
 #include "VST3/BaseController.h"
 
@@ -18,8 +17,6 @@
 
 namespace {
 
-using ::TestSupport::InProcessInstrumentFolders;
-using ::TestSupport::InstrumentBundle;
 using Norvane::WrapperLib::BaseController;
 
 // Only keeps a wait that never ends from hanging the run: every wait here is for an event.
@@ -36,22 +33,9 @@ std::thread::id ThreadServingPostedCalls()
     return ran.get();
 }
 
-class ToolkitLifeTest : public ::testing::Test
+// The instrument laid out as in its bundle; the test makes and releases its instance itself.
+class ToolkitLifeTest : public ::TestSupport::RealInstrumentTest
 {
-protected:
-    static void SetUpTestSuite()
-    {
-        sFolders = std::make_unique<InProcessInstrumentFolders>();
-        sBundle = std::make_unique<InstrumentBundle>(TARSEL_RESOURCES_FOLDER, TARSEL_PROCESSOR_LIBRARY);
-    }
-    static void TearDownTestSuite()
-    {
-        sBundle.reset();
-        sFolders.reset();
-    }
-
-    static inline std::unique_ptr<InProcessInstrumentFolders> sFolders;
-    static inline std::unique_ptr<InstrumentBundle> sBundle;
 };
 
 // An instance that is the process's only user of the toolkit runs its message loop while it lives
