@@ -339,8 +339,9 @@ TEST_F(PresetHostingTest, ALoadThatIsNotAppliedRecordsNothing)
     }
 }
 
-// Work run as a load sees the loading flag up, and the flag is down after it whatever it was.
-TEST_F(PresetHostingTest, WorkRunAsALoadSeesTheLoadingFlagUpAndLeavesItDown)
+// Work run as a load sees the loading flag up, and the flag is down after it whatever it was before
+// and however the work ended.
+TEST_F(PresetHostingTest, WorkRunAsALoadSeesTheLoadingFlagUpAndLeavesItDownEvenWhenItThrows)
 {
     for (const bool before : {false, true})
     {
@@ -351,6 +352,9 @@ TEST_F(PresetHostingTest, WorkRunAsALoadSeesTheLoadingFlagUpAndLeavesItDown)
         EXPECT_TRUE(during);
         EXPECT_FALSE(mHosting.GetPresetLoadingFlag());
     }
+    // A set-up that fails must not leave the instrument as if a load never ended.
+    EXPECT_THROW(mHosting.RunAsPresetLoad([] { throw std::runtime_error("no engine"); }), std::runtime_error);
+    EXPECT_FALSE(mHosting.GetPresetLoadingFlag());
 }
 
 TEST_F(PresetHostingTest, ThePreviewModeIsMirroredAndAnnouncedOncePerChange)

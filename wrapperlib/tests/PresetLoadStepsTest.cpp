@@ -314,6 +314,42 @@ TEST_F(PresetLoadStepsTest, ARefusedLoadSaysWhyAndAppliesNothing)
     }
 }
 
+// A preset its caller read and prepared (a restored state, the opening preset) takes the apply step
+// alone: live at once, with no read, lane, listeners or record; once the instrument is ending
+// nothing is written and the load is given up without counting as the instrument's refusal.
+TEST_F(PresetLoadStepsTest, APresetInHandIsAppliedLiveAloneAndGivenUpOnceTheInstrumentEnds)
+{
+    PresetData preset;
+    preset.mId.mName = "Restored";
+    preset.mId.mBank = "Bank";
+    preset.mId.mInstrument = 2;
+    struct Case
+    {
+        const char* what;
+        bool applies;
+        bool aborted;
+        bool loaded;
+        Calls calls;
+    };
+    const std::vector<Case> cases = {
+        {"applied", true, false, true, {"apply live", "values Restored to 0", "complete Restored"}},
+        {"refused by the instrument", false, false, false, {"apply live", "values Restored to 0", "abandon refused"}},
+        {"the instrument ending", true, true, false, {"apply live", "abandon"}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        MessageThreadCalls messageThread;
+        if (test.aborted)
+            messageThread.Abort();
+        PresetLoadSteps steps{mLog, mLog, messageThread};
+        mLog.mCalls.clear();
+        mLog.mApplies = test.applies;
+        EXPECT_EQ(steps.ApplyInHand(preset, PresetToLoadInfo{}), test.loaded);
+        EXPECT_EQ(mLog.mCalls, test.calls);
+    }
+}
+
 // The browser's record of an opening follows the apply: a load the instrument refused, or one a
 // newer load or a restored state took the place of, was never opened. Whatever stops it, the load
 // ends through its second step, which gives it up and leaves the previous preset in force.

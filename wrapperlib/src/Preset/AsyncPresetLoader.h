@@ -54,6 +54,13 @@ public:
     bool Load(const PresetLoadRequest& request);
     // Loads a request at once on this thread, as Load does a synchronous one, saying why it failed.
     PresetLoadOutcome LoadNow(const PresetLoadRequest& request);
+    // Applies a preset its caller holds already read and prepared, at once on this thread (the
+    // message thread): the steps' apply alone. Nothing queued is dropped and nothing under way
+    // gives way to it.
+    bool ApplyInHand(const JuceNorvaneLib::PresetData& preset, const JuceNorvaneLib::PresetLoader::PresetToLoadInfo& info)
+    {
+        return mSteps.ApplyInHand(preset, info);
+    }
     // Stops and joins the worker; queued requests are dropped, a wait on the engine gives up.
     void Stop();
     bool IsLoading() const { return mLane.IsWorkerBusy(); }
@@ -81,7 +88,6 @@ public:
     // The async flag of the request being handled.
     int GetCurrentRequestAsync() const { return mCurrentAsync.load(); }
     bool IsLoadInProgress() const override { return mLane.IsLoadInProgress(); }
-    void ClearLoadInProgress() { mLane.ClearLoadInProgress(); }
     std::size_t GetQueuedCount() const { return mLane.GetQueuedCount(); }
     // Whether an asynchronous request waits in the ring or the worker has one under way, up to the
     // end of its second step. Any thread; answered under the queue lock, so that a request the

@@ -270,6 +270,21 @@ bool PresetLoadSteps::FinishApply(const PresetLoadRequest& request, const JuceNo
     return true;
 }
 
+bool PresetLoadSteps::ApplyInHand(const JuceNorvaneLib::PresetData& preset,
+                                  const JuceNorvaneLib::PresetLoader::PresetToLoadInfo& info)
+{
+    const PresetApplyState live;
+    mApplier.BeginApply(info.mSlot, live);
+    // After terminate nothing is applied any more.
+    if (mMessageThread.IsAborted() || !mApplier.WriteValues(preset, info))
+    {
+        mApplier.AbandonApply(preset, info.mSlot, {.mRefused = !mMessageThread.IsAborted()});
+        return false;
+    }
+    mApplier.CompleteApply(preset, info, live);
+    return true;
+}
+
 void PresetLoadSteps::Notify(const PresetLoadStepsOptions& options, const PresetLoadRequest& request)
 {
     if (options.mSynchronous && request.mNotifyListeners)

@@ -56,6 +56,13 @@ public:
     int Prepare(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset,
                 const PresetLoadStepsOptions& options, PresetLoadOutcome* failure = nullptr);
 
+    // The apply step alone, for a preset its caller holds already read and prepared (a restored
+    // state's preset, the opening preset, the state browser's choice): the values go live at once
+    // and the preset becomes current, or the load is given up: refused when the instrument could
+    // not write the values, given up without a refusal once the instrument is ending. The lane is
+    // not asked: such a load is neither queued nor given way to. Message thread.
+    bool ApplyInHand(const JuceNorvaneLib::PresetData& preset, const JuceNorvaneLib::PresetLoader::PresetToLoadInfo& info);
+
     // Instruments whose presets are refused, by the steps and by the controller's state restore.
     void SetForbiddenInstruments(std::set<std::uint32_t> instruments);
     std::set<std::uint32_t> GetForbiddenInstruments() const;

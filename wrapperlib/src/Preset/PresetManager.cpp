@@ -114,16 +114,8 @@ void PresetManager::LoadPresetFile(const PresetFileLoadRequest& request)
 
 bool PresetManager::Load(const PresetData& preset, const PresetToLoadInfo& info)
 {
-    const PresetApplyState live;
-    mApplier.BeginApply(info.mSlot, live);
-    // After terminate nothing is applied any more.
-    if (IsAborting() || !mApplier.WriteValues(preset, info))
-    {
-        mApplier.AbandonApply(preset, info.mSlot, {.mRefused = !IsAborting()});
-        return false;
-    }
-    mApplier.CompleteApply(preset, info, live);
-    return true;
+    // The loader's steps own every apply, also of a preset read here by the caller.
+    return GetLoader().ApplyInHand(preset, info);
 }
 
 void PresetManager::SubscribeToLoads()
@@ -267,7 +259,6 @@ bool PresetManager::ConvertSingleOnSlot1ToMulti()
         return false;
     }
     IPresetManager::ConvertSingleOnSlot1ToMulti();
-    GetLoader().ClearLoadInProgress();
     return true;
 }
 
@@ -279,7 +270,6 @@ bool PresetManager::TurnMultiToSingle(int slot)
         return false;
     }
     IPresetManager::TurnMultiToSingle(slot);
-    GetLoader().ClearLoadInProgress();
     return true;
 }
 

@@ -94,12 +94,19 @@ public:
     bool GetPresetLoadingFlag() const { return mPresetLoading.load(); }
     // The work runs as a load: what the engine sends back while it writes a whole sound (the
     // opening instrument's set-up) is neither applied over it nor heard as the user's edits. The
-    // flag falls after it whatever it was before; work that throws leaves it up.
+    // flag falls after it whatever it was before, also when the work throws: a failed set-up must
+    // not leave the instrument deaf to edits as if a load never ended.
     void RunAsPresetLoad(const std::function<void()>& work)
     {
-        SetPresetLoadingFlag(true);
+        struct LoadingFlagScope
+        {
+            PresetHosting& mHosting;
+            explicit LoadingFlagScope(PresetHosting& hosting) : mHosting(hosting) { mHosting.SetPresetLoadingFlag(true); }
+            ~LoadingFlagScope() { mHosting.SetPresetLoadingFlag(false); }
+            LoadingFlagScope(const LoadingFlagScope&) = delete;
+            LoadingFlagScope& operator=(const LoadingFlagScope&) = delete;
+        } scope(*this);
         work();
-        SetPresetLoadingFlag(false);
     }
     void SetApplyingState(bool on) { mApplyingState = on; }
     bool IsRestoringState() const { return mApplyingState; }
