@@ -115,7 +115,7 @@ public:
 class AudioProcessingOnSite : public testing::Test
 {
 protected:
-    AudioProcessingOnSite() { mAudio.SetSupportedSampleRates(SampleRateRange{44100.0f, 96000.0f}); }
+    AudioProcessingOnSite() { mSampleRates.SetRange(SampleRateRange{44100.0f, 96000.0f}); }
 
     Steinberg::tresult SetUpAt(double rate)
     {
@@ -129,7 +129,8 @@ protected:
     }
 
     RecordingSite mSite;
-    AudioProcessing mAudio{mSite};
+    SampleRateSupport mSampleRates;
+    AudioProcessing mAudio{mSite, mSampleRates};
 };
 
 TEST_F(AudioProcessingOnSite, AMonoHostOutputGetsTheMeanOfThePairWithoutAllocatingAndKeepsItsOwnBuffers)
@@ -226,7 +227,7 @@ TEST_F(AudioProcessingOnSite, OutsideTheSupportedRatesTheOutputsStaySilentAndThe
     {
         SCOPED_TRACE(c.rate);
         ASSERT_EQ(SetUpAt(c.rate), Steinberg::kResultOk);
-        EXPECT_EQ(mAudio.IsSampleRateSupported(), c.plays);
+        EXPECT_EQ(mSampleRates.IsSupported(), c.plays);
         EXPECT_EQ(mSite.mEngineRate, c.engineRate);
         EXPECT_EQ(mSite.mUnsupportedNotices, c.unsupportedNotices);
         TestSupport::HostBlock block(kFrames);

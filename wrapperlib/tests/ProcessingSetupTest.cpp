@@ -130,8 +130,8 @@ TEST_F(ProcessingSetupTest, TheEnginesRatesPlayAndOthersAreSilentWithOneNoticeUn
     CountingHost host;
     instrument.setComponentHandler(&host);
     PatchASine(instrument, 0.6f);
-    EXPECT_EQ(instrument.AudioCall().GetSupportedSampleRates().MinimumHz(), 44100);
-    EXPECT_EQ(instrument.AudioCall().GetSupportedSampleRates().MaximumHz(), 96000);
+    EXPECT_EQ(instrument.SampleRates().Range().MinimumHz(), 44100);
+    EXPECT_EQ(instrument.SampleRates().Range().MaximumHz(), 96000);
 
     struct Case
     {
@@ -143,7 +143,7 @@ TEST_F(ProcessingSetupTest, TheEnginesRatesPlayAndOthersAreSilentWithOneNoticeUn
                           Case{96000.5, false}, Case{88200.0, true}, Case{96000.0, true}, Case{192000.0, false}})
     {
         SCOPED_TRACE(c.rate);
-        const bool wasSupported = instrument.AudioCall().IsSampleRateSupported();
+        const bool wasSupported = instrument.SampleRates().IsSupported();
         EXPECT_EQ(Restart(instrument, c.rate), Steinberg::kResultOk);
         const float peak = PlayNote(instrument, 40);
         if (c.plays)

@@ -190,7 +190,10 @@ private:
 
 } // namespace
 
-AudioProcessing::AudioProcessing(IAudioProcessingSite& site) : mSite(site) {}
+AudioProcessing::AudioProcessing(IAudioProcessingSite& site, SampleRateSupport& sampleRates)
+    : mSite(site), mSampleRates(sampleRates)
+{
+}
 
 tresult AudioProcessing::SetBusArrangements(Vst::SpeakerArrangement* inputs, int32 numIns,
                                             Vst::SpeakerArrangement* outputs, int32 numOuts)
@@ -223,14 +226,12 @@ tresult AudioProcessing::SetupProcessing(Vst::ProcessSetup& setup)
             mSite.StoreProcessSetup(setup);
 
         const float requested = static_cast<float>(setup.sampleRate);
-        if (mSampleRates.Contains(requested))
-        {
-            mSampleRateSupported.store(true, std::memory_order_release);
+        const SampleRateSupport::Answer answer = mSampleRates.Follow(requested);
+        if (answer == SampleRateSupport::Answer::Supported)
             mSite.HideSampleRateNotice();
-        }
-        else if (mSampleRateSupported.exchange(false, std::memory_order_acq_rel))
+        else if (answer == SampleRateSupport::Answer::NewlyUnsupported)
             mSite.NotifySampleRateUnsupported();
-        const float rate = mSampleRates.Clamp(requested);
+        const float rate = mSampleRates.Range().Clamp(requested);
 
         std::optional<std::int32_t> fixedBlockSize;
         if (mSite.IsStandalone() && setup.maxSamplesPerBlock >= 1 && setup.maxSamplesPerBlock < 4096)
@@ -334,7 +335,7 @@ tresult AudioProcessing::Process(Vst::ProcessData& data)
 
         // Only a block the engine rendered may sound, and only at a rate the engine supports.
         if (audible &&
-            !(produced && mSite.IsInitialized() && mSampleRateSupported.load(std::memory_order_acquire)))
+            !(produced && mSite.IsInitialized() && mSampleRates.IsSupported()))
             SilenceHostOutputs(data);
         if (BlockHasNoteEvent(data.inputEvents))
             mNoteActivityPending.store(true, std::memory_order_release);

@@ -3,7 +3,7 @@
 #include "NorvaneProcessor/FeedbackStream.h"
 #include "NorvaneProcessor/StreamRegistry.h"
 #include "Processing/AudioCallFailures.h"
-#include "Processing/SampleRateRange.h"
+#include "Processing/SampleRateSupport.h"
 #include "Streams/SoundWatch.h"
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
@@ -36,8 +36,9 @@ public:
     // channel is offered twice: two displays, a scope and a spectrum, each read the whole sound.
     static constexpr std::size_t kOutputTaps = 4;
 
-    // The site outlives the collaborator.
-    explicit AudioProcessing(IAudioProcessingSite& site);
+    // The site and the rates' support outlive the collaborator, which keeps the support up to date
+    // with the host's rate at each processing set-up.
+    AudioProcessing(IAudioProcessingSite& site, SampleRateSupport& sampleRates);
     AudioProcessing(const AudioProcessing&) = delete;
     AudioProcessing& operator=(const AudioProcessing&) = delete;
 
@@ -50,12 +51,6 @@ public:
     Steinberg::uint32 GetLatencySamples();
     // Never throws: a failure silences the block and answers kResultFalse.
     Steinberg::tresult Process(Steinberg::Vst::ProcessData& data);
-
-    // ---- The engine's range of rates, set when the engine reports it
-    void SetSupportedSampleRates(const SampleRateRange& rates) { mSampleRates = rates; }
-    const SampleRateRange& GetSupportedSampleRates() const { return mSampleRates; }
-    // Any thread.
-    bool IsSampleRateSupported() const { return mSampleRateSupported.load(std::memory_order_acquire); }
 
     // ---- What the other threads read of the audio call; any thread
     bool IsProcessingActive() const { return mProcessingActive.load(std::memory_order_acquire); }
@@ -89,9 +84,8 @@ private:
     void TapOutputs(const Steinberg::Vst::ProcessData& data);
 
     IAudioProcessingSite& mSite;
-    SampleRateRange mSampleRates;
-    // Read by the audio thread: outside the range the outputs stay silent.
-    std::atomic<bool> mSampleRateSupported{true};
+    // Outside the engine's rates the outputs stay silent.
+    SampleRateSupport& mSampleRates;
     std::atomic<bool> mProcessingActive{false};
     std::atomic<bool> mStateRestoreSilence{false};
     std::atomic<bool> mNoteActivityPending{false};

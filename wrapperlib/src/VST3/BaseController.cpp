@@ -179,7 +179,7 @@ BaseController::BaseController(const std::string& modulePath)
     mState = std::make_unique<StateKeeper>(mSites->mStateSite);
     mOpeningLoad = std::make_unique<OpeningLoad>(mSites->mOpeningLoadSite);
     mMessages = std::make_unique<MessageHandling>(mSites->mMessageSite);
-    mAudioCall = std::make_unique<AudioProcessing>(mSites->mAudioCallSite);
+    mAudioCall = std::make_unique<AudioProcessing>(mSites->mAudioCallSite, mSampleRates);
     mEngineStreams =
         std::make_unique<EngineStreamBinder>(mSites->mEngineStreamSite, mAudioCall->GetStreamRegistry(),
                                              EngineStreamBinder::Setup{kSlotCount, &mAudioCall->GetSoundWatch()});

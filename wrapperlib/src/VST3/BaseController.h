@@ -7,6 +7,7 @@
 #include "ParamModel/ParameterModel.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIds.h"
+#include "Processing/SampleRateSupport.h"
 #include "Startup/PerformanceRecording.h"
 #include "Startup/ResourceFiles.h"
 #include "EditorHost/ToolkitLife.h"
@@ -162,6 +163,7 @@ public:
     const ResourceFiles& ResourcePaths() const { return mResources; } // Startup/ResourceFiles.h
     AudioProcessing& AudioCall() { return *mAudioCall; }              // Processing/AudioProcessing.h
     const AudioProcessing& AudioCall() const { return *mAudioCall; }
+    const SampleRateSupport& SampleRates() const { return mSampleRates; }
     EngineHost& Engine() { return *mEngineHost; }                    // EngineHosting/EngineHost.h
     EngineExchange& EngineExchanges() { return *mEngineExchange; }   // EngineHosting/EngineExchange.h
     EngineStreamBinder& EngineStreams() { return *mEngineStreams; } // EngineStreams/EngineStreamBinder.h
@@ -349,6 +351,8 @@ protected:
     // The values the host sets and reads back; sends them down the road above.
     std::unique_ptr<HostValueIntake> mHostValues;
 
+    // The engine's rates, which the audio call keeps up to date and the other parts read.
+    SampleRateSupport mSampleRates;
     std::unique_ptr<AudioProcessing> mAudioCall;
 
     // Outlives the hosting below, whose output manager reports the controller made current to it.

@@ -56,7 +56,7 @@ struct BaseController::EngineHostSite final : IEngineHostSite
     }
     float GetProcessingRate() const override
     {
-        return mOwner.mAudioCall->GetSupportedSampleRates().Clamp(static_cast<float>(mOwner.mProcessSetup.sampleRate));
+        return mOwner.mSampleRates.Range().Clamp(static_cast<float>(mOwner.mProcessSetup.sampleRate));
     }
 
     void ResetBuses() override
@@ -87,12 +87,11 @@ struct BaseController::EngineHostSite final : IEngineHostSite
     }
     void SetSupportedSampleRates(float minimum, float maximum) override
     {
-        mOwner.mAudioCall->SetSupportedSampleRates(SampleRateRange{minimum, maximum});
+        mOwner.mSampleRates.SetRange(SampleRateRange{minimum, maximum});
     }
     std::pair<std::int32_t, std::int32_t> GetSupportedSampleRateBounds() const override
     {
-        return {mOwner.mAudioCall->GetSupportedSampleRates().MinimumHz(),
-                mOwner.mAudioCall->GetSupportedSampleRates().MaximumHz()};
+        return {mOwner.mSampleRates.Range().MinimumHz(), mOwner.mSampleRates.Range().MaximumHz()};
     }
     void TellStandaloneMinSampleRate(std::int32_t hertz) override
     {

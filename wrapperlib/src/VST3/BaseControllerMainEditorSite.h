@@ -82,7 +82,7 @@ struct BaseController::MainEditorSite final : IMainEditorSite
     }
     void RunDeferredCalls() override { mOwner.mEditorViews->RunDeferredActions(); }
     void StartColourRefresh() override { mOwner.mNksChannel->StartColourRefresh(); }
-    bool IsSampleRateSupported() const override { return mOwner.mAudioCall->IsSampleRateSupported(); }
+    bool IsSampleRateSupported() const override { return mOwner.mSampleRates.IsSupported(); }
     void NotifySampleRateUnsupported() override { mOwner.mNotices->NotifySampleRateUnsupported(); }
 
     std::optional<ParamId> GetReservedInternalId(std::int32_t index) const override

@@ -30,8 +30,8 @@ struct BaseController::NoticeHost final : INoticeHost
     {
         return mOwner.mMainEditor->GetBuilder();
     }
-    const SampleRateRange& GetSupportedSampleRates() const override { return mOwner.mAudioCall->GetSupportedSampleRates(); }
-    bool IsSampleRateSupported() const override { return mOwner.mAudioCall->IsSampleRateSupported(); }
+    const SampleRateRange& GetSupportedSampleRates() const override { return mOwner.mSampleRates.Range(); }
+    bool IsSampleRateSupported() const override { return mOwner.mSampleRates.IsSupported(); }
     void TellHostLatencyChanged() override { mOwner.Host().RestartComponent(Steinberg::Vst::kLatencyChanged); }
 
     bool IsStandalone() const override { return mOwner.Host().IsStandalone(); }

@@ -51,7 +51,7 @@ struct BaseController::StandaloneHostSite final : IStandaloneHostSite
     }
     std::pair<std::int32_t, std::int32_t> GetSupportedSampleRatesHz() const override
     {
-        const SampleRateRange& rates = mOwner.mAudioCall->GetSupportedSampleRates();
+        const SampleRateRange& rates = mOwner.mSampleRates.Range();
         return {rates.MinimumHz(), rates.MaximumHz()};
     }
 
