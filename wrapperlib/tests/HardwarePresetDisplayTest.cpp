@@ -46,14 +46,12 @@ public:
         return true;
     }
 
-    bool IsPresetModified() const override { return mPresetModified; }
     void BindBrowseHardware() override { mCalls.push_back("bind"); }
     void HideTransientDisplays() override { mCalls.push_back("hide"); }
 
     std::vector<std::string> TakeCalls() { return std::exchange(mCalls, {}); }
 
     std::unique_ptr<OutputHWManager> mHardware;
-    bool mPresetModified = false;
     bool mOffMessageThread = false;
 
 private:
@@ -97,11 +95,10 @@ TEST_F(HardwarePresetDisplayTest, TheSaveLedFollowsThePresetManagersStateAndTheM
     };
     for (const Case& c : cases)
     {
-        mSite.mPresetModified = c.managerSaysModified;
         if (c.mark)
             mDisplay.MarkPresetModified();
         else
-            mDisplay.RefreshPresetState();
+            mDisplay.RefreshPresetState(c.managerSaysModified);
         EXPECT_EQ(mLeds.TakeWrites(), c.writes) << c.what;
         EXPECT_EQ(mDisplay.IsPresetModified(), c.shownModified) << c.what;
     }
@@ -117,8 +114,7 @@ TEST_F(HardwarePresetDisplayTest, ACallOffTheMessageThreadIsPostedThereAndShowsN
 {
     GiveHardware();
     mSite.mOffMessageThread = true;
-    mSite.mPresetModified = true;
-    mDisplay.RefreshPresetState();
+    mDisplay.RefreshPresetState(true);
     mDisplay.ShowReadOut(7, 3, true, 0.25f);
     EXPECT_EQ(mLeds.TakeWrites(), std::vector<std::string>{}) << "the managers belong to the message thread";
     EXPECT_TRUE(mDisplay.IsPresetModified()) << "the state is kept for the posted call to show";
@@ -127,7 +123,6 @@ TEST_F(HardwarePresetDisplayTest, ACallOffTheMessageThreadIsPostedThereAndShowsN
 
     // The posted call on the message thread shows the state kept.
     mSite.mOffMessageThread = false;
-    mSite.mPresetModified = false;
     mDisplay.ShowPresetState();
     EXPECT_EQ(mLeds.TakeWrites(), std::vector<std::string>{"57=0.50"});
 }
@@ -135,8 +130,7 @@ TEST_F(HardwarePresetDisplayTest, ACallOffTheMessageThreadIsPostedThereAndShowsN
 TEST_F(HardwarePresetDisplayTest, WithoutTheManagersNothingIsShownOrPosted)
 {
     mSite.mOffMessageThread = true;
-    mSite.mPresetModified = true;
-    mDisplay.RefreshPresetState();
+    mDisplay.RefreshPresetState(true);
     mDisplay.MarkPresetModified();
     mDisplay.ShowReadOut(7, 3, false, 0.5f);
     EXPECT_EQ(mSite.TakeCalls(), std::vector<std::string>{});

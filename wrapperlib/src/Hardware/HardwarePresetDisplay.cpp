@@ -23,9 +23,9 @@ CLog& HardwarePresetDisplayLog()
 
 HardwarePresetDisplay::HardwarePresetDisplay(IHardwarePresetDisplaySite& site) : mSite(site) {}
 
-void HardwarePresetDisplay::RefreshPresetState()
+void HardwarePresetDisplay::RefreshPresetState(bool modified)
 {
-    mPresetModified = mSite.IsPresetModified();
+    mPresetModified = modified;
     ShowPresetState();
 }
 

@@ -25,8 +25,8 @@ public:
     HardwarePresetDisplay(const HardwarePresetDisplay&) = delete;
     HardwarePresetDisplay& operator=(const HardwarePresetDisplay&) = delete;
 
-    // A preset was loaded: the modified state is read from the preset manager, then shown.
-    void RefreshPresetState();
+    // A preset was loaded: its modified state, as the preset manager holds it, is shown.
+    void RefreshPresetState(bool modified);
     // The loaded preset was edited: shown as modified.
     void MarkPresetModified();
     // The save LED shows the modified state last refreshed or marked.

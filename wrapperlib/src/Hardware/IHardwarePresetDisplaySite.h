@@ -12,10 +12,10 @@ class IHardwarePresetScreen;
 // What the hardware's display of the preset and of the played values reaches of the instrument:
 // the hardware manager's screen and the MIDI output manager's read-out (which come and go with
 // initialize and terminate),
-// the preset manager's modified state, the preset browser's binding to the hardware, the editor's
+// the preset browser's binding to the hardware, the editor's
 // transient displays, and the message thread the display is shown on. The plug-in object answers it.
 //
-// Threads: the Post calls and IsPresetModified on any thread the preset manager or the MIDI
+// Threads: the Post calls on any thread the preset manager or the MIDI
 // mapping reports on (the host's thread during initialize among them); the rest on the message
 // thread.
 class IHardwarePresetDisplaySite
@@ -30,8 +30,6 @@ public:
     virtual bool PostPresetStateToMessageThread() = 0;
     virtual bool PostReadOutToMessageThread(ParamId id, std::int32_t controller, bool applied, float value) = 0;
 
-    // The loaded preset differs from what was loaded; false without a preset manager.
-    virtual bool IsPresetModified() const = 0;
     // The preset browser's changes to the shown preset reach the hardware's screen from now on.
     virtual void BindBrowseHardware() = 0;
     // The editor's tooltips and the value line's read-out give way, in the main view and the parts'.

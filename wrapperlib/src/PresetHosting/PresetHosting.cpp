@@ -185,6 +185,12 @@ const JuceNorvaneLib::PresetData* PresetHosting::CurrentPreset() const
     return manager != nullptr ? &manager->mCurrentPreset : nullptr;
 }
 
+bool PresetHosting::IsPresetModified() const
+{
+    const PresetManager* const manager = mManager.get();
+    return manager != nullptr && manager->IsModified();
+}
+
 const std::vector<JuceNorvaneLib::PresetDataId>* PresetHosting::CurrentPresetParts() const
 {
     const JuceNorvaneLib::PresetData* const preset = CurrentPreset();

@@ -121,6 +121,9 @@ public:
     // manager. Valid until the manager goes or loads another. Message thread.
     const JuceNorvaneLib::PresetData* CurrentPreset() const;
     const std::vector<JuceNorvaneLib::PresetDataId>* CurrentPresetParts() const;
+    // The loaded preset differs from what was loaded; false without a preset manager. Wherever the
+    // manager reports a load (the host's thread during initialize too).
+    bool IsPresetModified() const;
     // The browser's selection side; null when the browser keeps no playlists, and while the
     // preset manager has no browser yet. Message thread.
     IPresetBrowserSelection* GetPresetBrowserSelection() const;

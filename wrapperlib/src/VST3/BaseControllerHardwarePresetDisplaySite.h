@@ -7,9 +7,7 @@
 #include "MidiOut/OutputMidiManager.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "Params/ParamValue.h"
-#include "Preset/PresetManager.h"
 #include "VST3/BaseController.h"
-#include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "Messages/ControllerCallbacks.h"
 #include "Messages/MessageThreadHop.h"
@@ -19,7 +17,7 @@
 namespace Norvane::WrapperLib {
 
 // What the hardware's display of the preset and of the played values reaches of the plug-in
-// object, answered by the parts that own each. The Post calls and IsPresetModified on any thread the
+// object, answered by the parts that own each. The Post calls on any thread the
 // preset manager or the MIDI mapping reports on; the rest on the message thread.
 struct BaseController::HardwarePresetDisplaySite final : IHardwarePresetDisplaySite
 {
@@ -42,11 +40,6 @@ struct BaseController::HardwarePresetDisplaySite final : IHardwarePresetDisplayS
         });
     }
 
-    bool IsPresetModified() const override
-    {
-        const PresetManager* const presets = mOwner.mPresetHosting->Manager();
-        return presets != nullptr ? presets->IsModified() : false;
-    }
     void BindBrowseHardware() override { mOwner.Hardware().BindBrowseHardware(); }
     void HideTransientDisplays() override { mOwner.mEditorViews->HideTransientDisplays(); }
 

@@ -2,6 +2,7 @@
 
 #include "Hardware/HardwarePresetDisplay.h"
 #include "Preset/IPresetManager.h"
+#include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseController.h"
 
 namespace Norvane::WrapperLib {
@@ -13,7 +14,10 @@ struct BaseController::PresetListener final : JuceNorvaneLib::IPresetManager::IL
     explicit PresetListener(BaseController& owner) : mOwner(owner) {}
 
     void OnPresetManagerChanged() override {}
-    void OnPresetLoaded() override { mOwner.mHardwarePresetDisplay->RefreshPresetState(); }
+    void OnPresetLoaded() override
+    {
+        mOwner.mHardwarePresetDisplay->RefreshPresetState(mOwner.mPresetHosting->IsPresetModified());
+    }
 
 private:
     BaseController& mOwner;

@@ -73,7 +73,10 @@ struct BaseController::StateSite final : IStateSite
         if (ProcessDataManager* processData = mOwner.mEngineHost->ProcessData())
             processData->FenceEngineOutputs();
     }
-    void RefreshHardwarePresetState() override { mOwner.mHardwarePresetDisplay->RefreshPresetState(); }
+    void RefreshHardwarePresetState() override
+    {
+        mOwner.mHardwarePresetDisplay->RefreshPresetState(mOwner.mPresetHosting->IsPresetModified());
+    }
 
     bool IsStandalone() const override { return mOwner.Host().IsStandalone(); }
     const ParamValue& GetReservedInternalValue(std::int32_t index) const override
