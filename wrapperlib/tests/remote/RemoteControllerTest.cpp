@@ -1926,6 +1926,10 @@ private:
 // as the user's mouse would; without an open editor they say that nothing is there to act on.
 TEST_F(RemoteControllerTest, EditorCommandsDriveTheOpenEditorsComponentsAndSayWhenNoneIsOpen)
 {
+    // Over a presets folder of its own, which holds no playlist: the playlists menu's rows are the
+    // folder's, never those other runs left in the machine-wide folder.
+    TestSupport::TempFolder folder;
+    UseBrowserOver(folder.MakeFolder("presets"));
     const std::string sync = "Ctl_SYNC_ON_OSC1";
     const std::string noEditor = "Error: no editor is open: open the instrument's editor, then try again.";
     ExpectReplies({
