@@ -83,7 +83,6 @@ public:
         mPosted.push_back(std::move(work));
     }
     void ClosePartViews() override { mCalls.push_back("close part views"); }
-    void ShowRefusedFileNotice(std::string notice) override { mCalls.push_back("notice: " + notice); }
 
     std::optional<ParamId> GetReservedInternalParamId(std::int32_t index) const override
     {
@@ -528,14 +527,14 @@ TEST_F(PresetHostingTest, AStartOverARefusedIndexTellsTheUserWhyTheBrowserIsOff)
 
     PresetHosting hosting(mSite);
     CountingListener listener;
-    hosting.StartManager(std::make_unique<PresetManager>(mStore.get()), listener);
+    const std::string notice = hosting.StartManager(std::make_unique<PresetManager>(mStore.get()), listener);
     ASSERT_NE(hosting.Manager(), nullptr);
     ASSERT_NE(hosting.BrowserStarter(), nullptr);
     EXPECT_TRUE(hosting.Manager()->mListeners.contains(&listener));
     EXPECT_EQ(hosting.Manager()->mPresetBrowserController, nullptr);
-    EXPECT_EQ(mSite.TakeCalls(), std::vector<std::string>{"notice: The preset browser is off: the index is not opened: " +
-                                                          index.string() +
-                                                          " is a symbolic link, which is never followed there"});
+    EXPECT_EQ(notice, "The preset browser is off: the index is not opened: " + index.string() +
+                          " is a symbolic link, which is never followed there");
+    EXPECT_EQ(mSite.TakeCalls(), std::vector<std::string>{});
     std::ifstream in(decoy, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's notes");
 

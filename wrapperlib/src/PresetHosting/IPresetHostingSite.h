@@ -6,14 +6,13 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
 
 namespace Norvane::WrapperLib {
 
 class UndoSystem;
 
 // What the presets' hosting reaches of the instrument: the history a load is
-// recorded in, the instrument's life, the message thread, the parts' views, the user's notices and the reserved
+// recorded in, the instrument's life, the message thread, the parts' views and the reserved
 // parameter the preview mode is mirrored into. The plug-in object answers it for the collaborator
 // it holds.
 //
@@ -33,9 +32,6 @@ public:
     virtual void PostToMessageThread(std::function<void()> work) = 0;
     // The views of parts 1 and 2 that are open or built, closed with their "GUI Visible" cleared.
     virtual void ClosePartViews() = 0;
-
-    // Tells the user why a file was refused, once the editor can show it.
-    virtual void ShowRefusedFileNotice(std::string notice) = 0;
 
     // Slot 0's reserved internal parameter of that index, when the instrument declares it.
     virtual std::optional<ParamId> GetReservedInternalParamId(std::int32_t index) const = 0;

@@ -41,15 +41,14 @@ void PresetHosting::SetManager(std::unique_ptr<PresetManager> manager)
     mManager = std::move(manager);
 }
 
-void PresetHosting::StartManager(std::unique_ptr<PresetManager> manager,
-                                 JuceNorvaneLib::IPresetManager::IListener& listener)
+std::string PresetHosting::StartManager(std::unique_ptr<PresetManager> manager,
+                                        JuceNorvaneLib::IPresetManager::IListener& listener)
 {
     mManager = std::move(manager);
     mManager->mListeners.insert(&listener);
     mBrowserStarter = std::make_unique<PresetBrowserStarter>(*mManager);
     mBrowserStarter->Start();
-    if (std::string notice = mBrowserStarter->GetUserNotice(); !notice.empty())
-        mSite.ShowRefusedFileNotice(std::move(notice));
+    return mBrowserStarter->GetUserNotice();
 }
 
 void PresetHosting::AnnounceOpeningSound() const

@@ -51,9 +51,10 @@ public:
     void SetManager(std::unique_ptr<PresetManager> manager);
     // Initialize's start of the presets: the manager made the hosting's, the listener (which
     // outlives it) among its listeners, and its browser started. A browser left off (its index
-    // refused: a link, another user's file) or only reading its index (a full disk) is told to the
-    // user through the site, not only to the log.
-    void StartManager(std::unique_ptr<PresetManager> manager, JuceNorvaneLib::IPresetManager::IListener& listener);
+    // refused: a link, another user's file) or only reading its index (a full disk) is answered as
+    // what to tell the user, not only logged; empty when the browser started as it should.
+    [[nodiscard]] std::string StartManager(std::unique_ptr<PresetManager> manager,
+                                           JuceNorvaneLib::IPresetManager::IListener& listener);
     // The manager's listeners hear that the opening sound is in force, at the end of initialize.
     void AnnounceOpeningSound() const;
     // The manager's own tear-down, before the parts it reaches go; nothing without a manager.

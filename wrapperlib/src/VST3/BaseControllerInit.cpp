@@ -112,8 +112,9 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             // browser fills its database from the folders.
             InstallShippedFactoryBank();
             // An index refused (a link, another user's file) leaves the instrument without a browser, one on a full
-            // disk with a browser that only reads it: the hosting tells the user why.
-            mPresetHosting->StartManager(MakeEditorPresetManager(Presets(), *mMainEditor), mSites->mPresetListener);
+            // disk with a browser that only reads it: the hosting says why, the notices tell the user.
+            mNotices->PostRefusedFileNotice(
+                mPresetHosting->StartManager(MakeEditorPresetManager(Presets(), *mMainEditor), mSites->mPresetListener));
             // Refused preferences (a link, say, kept by a tool that manages the user's settings) are
             // neither read nor saved.
             mNotices->PostRefusedFileNotice(mParams.LoadSlotPreferences(0));

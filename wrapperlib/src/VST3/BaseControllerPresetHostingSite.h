@@ -2,7 +2,6 @@
 
 #include "EditorViews/EditorViews.h"
 #include "Messages/MessageThreadHop.h"
-#include "Notices/UserNotices.h"
 #include "PresetHosting/IPresetHostingSite.h"
 #include "VST3/BaseController.h"
 
@@ -31,13 +30,6 @@ struct BaseController::PresetHostingSite final : IPresetHostingSite
         PostWhileAlive(mOwner.mAliveToken, std::move(work));
     }
     void ClosePartViews() override { mOwner.mEditorViews->ClosePartViews(); }
-
-    void ShowRefusedFileNotice(std::string notice) override
-    {
-        UserNotices& notices = *mOwner.mNotices;
-        mOwner.mEditorViews->PostDeferredAction(
-            [&notices, notice = std::move(notice)] { notices.ShowRefusedFileNotice(notice); });
-    }
 
     std::optional<ParamId> GetReservedInternalParamId(std::int32_t index) const override
     {
