@@ -60,7 +60,7 @@ struct BaseController::MainEditorSite final : IMainEditorSite
     {
         mOwner.mMacros->Manager().RefreshAllSourceLabels(ignorePageChanges);
     }
-    void StopIgnoringMacroPageChanges() override { mOwner.mMacros->Manager().mIgnorePageChanges = false; }
+    void StopIgnoringMacroPageChanges() override { mOwner.mMacros->StopIgnoringPageChanges(); }
     void CloseSlotView(std::uint32_t slot, bool notify) override { mOwner.mEditorViews->CloseSlotView(slot, notify); }
     bool IsSlotViewOpen(std::uint32_t slot) const override
     {
