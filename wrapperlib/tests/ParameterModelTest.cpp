@@ -10,10 +10,12 @@
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIdLookup.h"
 #include "Params/ParamListener.h"
+#include "ParamModel/ReservedIdTables.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -118,6 +120,40 @@ TEST_F(ParameterModelTest, APartSlotKeepsItsParametersForTheSameInstrumentAndLos
     EXPECT_EQ(mModel.FindParamInterface(partCutoff, 0), nullptr);
     EXPECT_FALSE(mModel.IsSlotUsed(1));
     EXPECT_EQ(mModel.FindParamId(1, "Cutoff"), std::nullopt);
+}
+
+// A part a load prepares in the loading set neither plays nor has live reserved parameters until the live set holds
+// it, on whichever thread it is asked; the loader's own lookup finds the prepared part's reserved parameter.
+TEST_F(ParameterModelTest, APartPlaysAndHasLiveReservedParametersOnlyOnceTheLiveSetHoldsIt)
+{
+    const ParamId partVisible = MakeSlotParamId(Id("GUI Visible"), 1);
+    mModel.CreateSlotParameters(SlotData{1, kInstrument, true}, kInstrument);
+    struct Case
+    {
+        const char* what;
+        bool liveHoldsThePart;
+        bool loaderThread;
+        std::optional<ParamId> loaderLookup;
+    };
+    for (const Case& c : {Case{"prepared, asked on the message thread", false, false, std::nullopt},
+                          Case{"prepared, asked on the loader's thread", false, true, partVisible},
+                          Case{"live, asked on the message thread", true, false, partVisible},
+                          Case{"live, asked on the loader's thread", true, true, partVisible}})
+    {
+        SCOPED_TRACE(c.what);
+        if (c.liveHoldsThePart)
+            mModel.CreateSlotParameters(SlotData{1, kInstrument, false}, kInstrument);
+        mLoaderThread = c.loaderThread;
+        EXPECT_EQ(mModel.GetReservedInternalParamId(ReservedInternal::GuiVisible, 1), c.loaderLookup);
+        EXPECT_EQ(mModel.GetLiveReservedInternalParamId(ReservedInternal::GuiVisible, 1),
+                  c.liveHoldsThePart ? std::optional<ParamId>(partVisible) : std::nullopt);
+        EXPECT_EQ(mModel.IsSlotPlaying(1), c.liveHoldsThePart);
+        EXPECT_TRUE(mModel.IsSlotPlaying(0));
+        EXPECT_FALSE(mModel.IsSlotPlaying(2));
+        EXPECT_EQ(mModel.GetLiveReservedInternalParamId(ReservedInternal::GuiVisible, 2), std::nullopt);
+    }
+    EXPECT_THROW((void)mModel.IsSlotPlaying(3), std::out_of_range) << "no slot past the last";
+    EXPECT_EQ(mModel.GetLiveReservedInternalParamId(ReservedInternal::GuiVisible, 3), std::nullopt);
 }
 
 // Slot 0's preferences lie in the folder given in both sets, so that a load prepared in the loading set reads and

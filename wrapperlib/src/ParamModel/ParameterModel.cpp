@@ -80,6 +80,11 @@ bool ParameterModel::IsSlotUsed(std::uint32_t slot) const
     return GetSlotContext(slot).mInstrumentId != 0;
 }
 
+bool ParameterModel::IsSlotPlaying(std::uint32_t slot) const
+{
+    return GetSlotState(slot).mInstrumentId != 0;
+}
+
 InstrumentId ParameterModel::GetSlotInstrument(std::uint32_t slot, bool loading) const
 {
     return slot < kSlotCount ? SetOf(loading).mSlots[slot].mInstrumentId : 0;
@@ -341,6 +346,12 @@ std::optional<ParamId> ParameterModel::GetReservedInternalParamId(std::int32_t i
 {
     return slot < kSlotCount ? Entry(SetOf(GetActiveParamSet() == 1).mReserved[slot].mInternal, index)
                              : std::nullopt;
+}
+
+std::optional<ParamId> ParameterModel::GetLiveReservedInternalParamId(std::int32_t index, std::uint32_t slot) const
+{
+    const std::optional<ParamId> id = GetReservedInternalParamId(index, slot);
+    return id && FindParamInterface(*id, 0) != nullptr ? id : std::nullopt;
 }
 
 std::optional<ParamId> ParameterModel::GetReservedStateParamId(std::uint32_t slot, std::string_view name) const

@@ -74,6 +74,9 @@ public:
     // The slot's record in the set the calling thread uses.
     SlotData GetSlotContext(std::uint32_t slot) const;
     bool IsSlotUsed(std::uint32_t slot) const;
+    // Whether the live slot plays an instrument (one that is not 0), whichever set the calling thread
+    // uses; throws std::out_of_range past the last slot.
+    bool IsSlotPlaying(std::uint32_t slot) const;
     // The instrument of a slot in the live or the loading set; in the calling thread's set.
     InstrumentId GetSlotInstrument(std::uint32_t slot, bool loading) const;
     InstrumentId GetSlotInstrument(std::uint32_t slot) const override;
@@ -151,6 +154,9 @@ public:
     std::optional<ParamId> GetReservedStateParamId(std::int32_t index, std::uint32_t slot) const override;
     std::optional<ParamId> GetReservedVstParamId(std::int32_t index, std::uint32_t slot) const;
     std::optional<ParamId> GetReservedInternalParamId(std::int32_t index, std::uint32_t slot) const;
+    // The same, but none unless the live set holds a parameter of that id: a view that writes it
+    // writes the live sound.
+    std::optional<ParamId> GetLiveReservedInternalParamId(std::int32_t index, std::uint32_t slot) const;
     std::optional<ParamId> GetReservedStateParamId(std::uint32_t slot, std::string_view name) const;
     BaseParameter* GetReservedStateParamInterface(std::int32_t index, std::uint32_t slot) const;
     // Throw std::out_of_range naming the reserved parameter when it is absent.

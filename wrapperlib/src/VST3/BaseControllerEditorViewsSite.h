@@ -39,8 +39,7 @@ struct BaseController::EditorViewsSite final : IEditorViewsSite
     }
     std::optional<ParamId> GetLiveSlotReservedInternalId(std::int32_t index, std::uint32_t slot) const override
     {
-        const std::optional<ParamId> id = mOwner.mParams.GetReservedInternalParamId(index, slot);
-        return id && mOwner.mParams.FindParamInterface(*id, 0) != nullptr ? id : std::nullopt;
+        return mOwner.mParams.GetLiveReservedInternalParamId(index, slot);
     }
     bool IsTerminating() const override { return mOwner.IsTerminating(); }
 
@@ -56,7 +55,7 @@ struct BaseController::EditorViewsSite final : IEditorViewsSite
     {
         return mOwner.mPresetHosting->Manager()->GetPresetBrowserController().GetInstrumentSplashName(instrument);
     }
-    bool IsSlotPlaying(std::uint32_t slot) const override { return mOwner.mParams.GetSlotState(slot).mInstrumentId != 0; }
+    bool IsSlotPlaying(std::uint32_t slot) const override { return mOwner.mParams.IsSlotPlaying(slot); }
     bool BuildPluginSlotView(std::uint32_t slot, const std::string& instrumentName, bool checkCase) override
     {
         return mOwner.mEditorViews->BuildSlotView(slot, instrumentName, checkCase);

@@ -125,8 +125,7 @@ struct BaseController::MainEditorSite final : IMainEditorSite
     }
     std::optional<ParamId> GetLiveSlotReservedInternalId(std::int32_t index, std::uint32_t slot) const override
     {
-        const std::optional<ParamId> id = mOwner.mParams.GetReservedInternalParamId(index, slot);
-        return id && mOwner.mParams.FindParamInterface(*id, 0) != nullptr ? id : std::nullopt;
+        return mOwner.mParams.GetLiveReservedInternalParamId(index, slot);
     }
 
     void LetGoOfKeptView() override { mOwner.mHostView->LetGoOfKept(); }
