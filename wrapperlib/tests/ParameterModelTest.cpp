@@ -14,10 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -330,6 +332,40 @@ TEST_F(ParameterModelTest, AListenerHearsTheSetItWasAddedToOnly)
     mModel.RemoveParamListenerById(cutoff, live);
     mModel.Live().mListeners.Notify(cutoff, ParamValue(0.1f), kOriginInternal);
     EXPECT_EQ(live.mValues.size(), 1u);
+}
+
+// The listeners of both sets are counted together, the one left out of the count wherever it listens.
+TEST_F(ParameterModelTest, TheListenersOfBothSetsAreCountedWithoutTheOneLeftOut)
+{
+    const ParamId cutoff = Id("Cutoff");
+    struct Case
+    {
+        const char* what;
+        // Where the left-out listener and the others listen: 'L' the live set, 'P' the loading one.
+        std::string leftOutIn;
+        std::string othersIn;
+        std::size_t counted;
+    };
+    for (const Case& c : {Case{"nobody listens", "", "", 0}, Case{"only the left-out one, live", "L", "", 0},
+                          Case{"only the left-out one, in the loading set", "P", "", 0},
+                          Case{"the left-out one live, another loading", "L", "P", 1},
+                          Case{"the left-out one loading, another live", "P", "L", 1},
+                          Case{"two others and the left-out one", "L", "LP", 2}})
+    {
+        SCOPED_TRACE(c.what);
+        Heard leftOut;
+        std::vector<std::unique_ptr<Heard>> others;
+        std::vector<std::pair<bool, IParamListener*>> added;
+        for (const char set : c.leftOutIn)
+            added.emplace_back(set == 'P', &leftOut);
+        for (const char set : c.othersIn)
+            added.emplace_back(set == 'P', others.emplace_back(std::make_unique<Heard>()).get());
+        for (const auto& [loading, listener] : added)
+            ASSERT_TRUE(mModel.GetListenerTables(loading).Add(cutoff, *listener));
+        EXPECT_EQ(mModel.CountListenersBesides(cutoff, leftOut), c.counted);
+        for (const auto& [loading, listener] : added)
+            mModel.GetListenerTables(loading).RemoveListener(cutoff, *listener);
+    }
 }
 
 TEST_F(ParameterModelTest, ANameChangeOfAHostParameterIsTheHostsNewsAndAnEmptyNameGivesTheDescriptionsBack)

@@ -424,4 +424,12 @@ bool ParameterModel::RemoveReservedStateParamListener(std::int32_t index, std::u
     return id.has_value();
 }
 
+std::size_t ParameterModel::CountListenersBesides(ParamId id, const IParamListener& leftOut) const
+{
+    std::size_t count = 0;
+    for (const ParamSet* set : {&mLiveSet, &mLoadingSet})
+        count += set->mListeners.CountListeners(id) - (set->mListeners.IsListening(id, leftOut) ? 1 : 0);
+    return count;
+}
+
 } // namespace Norvane::WrapperLib

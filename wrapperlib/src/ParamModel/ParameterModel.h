@@ -10,6 +10,7 @@
 
 #include <public.sdk/source/vst/vstparameters.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -177,6 +178,9 @@ public:
                                                                 IParamListener& listener);
     bool RemoveReservedInternalParamListener(std::int32_t index, std::uint32_t slot, IParamListener& listener);
     bool RemoveReservedStateParamListener(std::int32_t index, std::uint32_t slot, IParamListener& listener);
+    // How many listen to the parameter in the live set and in the loading set together, the given
+    // listener left out of each set it listens in.
+    std::size_t CountListenersBesides(ParamId id, const IParamListener& leftOut) const;
 
     // ---- Metadata views adjust
     // An empty name gives back the description's; true when a host parameter's titles changed.

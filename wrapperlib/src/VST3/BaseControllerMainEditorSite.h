@@ -95,13 +95,8 @@ struct BaseController::MainEditorSite final : IMainEditorSite
         mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, written);
     }
     std::int32_t GetHostApplicationCode() const override { return mOwner.Host().GetHostApplication(); }
-    std::size_t CountParamListeners(ParamId id) const override
-    {
-        return mOwner.mParams.Live().mListeners.CountListeners(id) +
-               mOwner.mParams.Loading().mListeners.CountListeners(id);
-    }
     // BaseControllerInternalCommands.cpp
-    bool IsHeardByReservedCommands(ParamId id) const override;
+    std::size_t CountListenersBesidesReservedCommands(ParamId id) const override;
     void SetCpuLoadWanted(bool wanted) override { mOwner.mEngineHost->SetCpuLoadWanted(wanted); }
     bool IsCpuLoadWanted() const override
     {
