@@ -326,6 +326,21 @@ TEST_F(EngineHostSetUpTest, TheStandaloneApplicationHearsTheBoundsAsAdoptedAtEac
     EXPECT_EQ(mSite.mStandaloneTold.size(), 4u) << "each set-up tells the application again";
 }
 
+// The processor manager's slots, and none without a manager, before the set-up and after the release; the count of
+// the slots the engine runs takes slot 0 alone for none.
+TEST_F(EngineHostSetUpTest, TheSlotCountIsTheProcessorManagersAndNoneWithoutOne)
+{
+    EXPECT_EQ(mHost.GetProcessorSlotCount(), std::nullopt) << "before the set-up";
+    EXPECT_EQ(mHost.GetEngineSlotCount(), 1u);
+    ASSERT_TRUE(mHost.InitProcessing());
+    const std::uint32_t managed = mHost.Manager()->GetSlotCount();
+    EXPECT_EQ(mHost.GetProcessorSlotCount(), managed);
+    EXPECT_EQ(mHost.GetEngineSlotCount(), managed);
+    mHost.Release();
+    EXPECT_EQ(mHost.GetProcessorSlotCount(), std::nullopt) << "after the release";
+    EXPECT_EQ(mHost.GetEngineSlotCount(), 1u);
+}
+
 TEST_F(EngineHostSetUpTest, TheLatencyIsTheMainEnginesOwnAndNoneWithoutAnEngine)
 {
     ManagerTest::ProbeHandle probe(TARSEL_TEST_COUNTER_ENGINE);

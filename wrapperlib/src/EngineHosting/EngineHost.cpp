@@ -121,9 +121,14 @@ bool EngineHost::InitProcessing()
     return true;
 }
 
+std::optional<std::uint32_t> EngineHost::GetProcessorSlotCount() const
+{
+    return mManager ? std::optional<std::uint32_t>(mManager->GetSlotCount()) : std::nullopt;
+}
+
 std::uint32_t EngineHost::GetEngineSlotCount() const
 {
-    return mManager ? mManager->GetSlotCount() : 1;
+    return GetProcessorSlotCount().value_or(1);
 }
 
 bool EngineHost::SetUpMainSlotInEngine(const SlotData& slot)

@@ -5,7 +5,6 @@
 #include "HostValues/IMacroValueRoad.h"
 #include "MacroBridge/IMacroBridgeSite.h"
 #include "MidiMapping/MidiMapping.h"
-#include "NorvaneProcessor/PlugInsManager.h"
 #include "Preset/PresetManager.h"
 #include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseController.h"
@@ -52,8 +51,7 @@ struct BaseController::MacroBridgeSite final : IMacroBridgeSite
 
     std::optional<std::uint32_t> GetEngineSlotCount() const override
     {
-        const PlugInsManager* manager = mOwner.mEngineHost->Manager();
-        return manager != nullptr ? std::optional<std::uint32_t>(manager->GetSlotCount()) : std::nullopt;
+        return mOwner.mEngineHost->GetProcessorSlotCount();
     }
 
     BaseController& mOwner;
