@@ -131,6 +131,21 @@ std::uint32_t EngineHost::GetEngineSlotCount() const
     return GetProcessorSlotCount().value_or(1);
 }
 
+std::int32_t EngineHost::GetTransitionKind() const
+{
+    return mManager ? mManager->GetTransitionKind() : 0;
+}
+
+bool EngineHost::WaitsForAsyncLoad() const
+{
+    return mManager && mManager->GetWaitForAsyncLoad();
+}
+
+bool EngineHost::HasEngineValuesToSwap() const
+{
+    return mManager && mManager->HasEngineValuesToSwap();
+}
+
 bool EngineHost::SetUpMainSlotInEngine(const SlotData& slot)
 {
     if (mManager == nullptr)

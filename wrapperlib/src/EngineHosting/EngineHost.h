@@ -30,8 +30,8 @@ struct SlotConnectCallback;
 // Threads: InitProcessing, StopOutputTimer and Release on the thread that initialises or terminates
 // the instrument, while no audio runs; SetUpSlotsInEngine on the thread that loads a part; the
 // pushes and the engine values on the message thread. The audio call reads the managers through the
-// accessors, GetProcessorSlotCount and WantsSecondEngineValueList, which neither allocate, lock nor
-// wait; the managers change only while no audio runs.
+// accessors, GetProcessorSlotCount, the transition questions and WantsSecondEngineValueList, which
+// neither allocate, lock nor wait; the managers change only while no audio runs.
 class EngineHost
 {
 public:
@@ -53,6 +53,12 @@ public:
     // The slots the engine runs: the manager's, slot 0 alone without one (terminate's reset of the
     // slots' data parameters reaches no further).
     std::uint32_t GetEngineSlotCount() const;
+    // What each block's exchanges follow, as the processor manager's cache rule says: the kind of
+    // smooth transition (0 without a manager: no exchange is served) and whether a slot waits for
+    // its asynchronous load (not without one); whether the engine left values to swap in.
+    std::int32_t GetTransitionKind() const;
+    bool WaitsForAsyncLoad() const;
+    bool HasEngineValuesToSwap() const;
     // What the "MultiCore" reserved parameter asks of the processing.
     MultiCoreRequest& MultiCore() { return mMultiCore; }
     // Whether the engine sends its load (the editor shows it): passed to the mixer there is and kept
