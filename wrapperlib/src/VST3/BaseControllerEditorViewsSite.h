@@ -6,8 +6,6 @@
 #include "EditorViews/IEditorViewsSite.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Preset/InstrumentTable.h"
-#include "Preset/PresetBrowserController.h"
-#include "Preset/PresetManager.h"
 #include "Slots/SlotValueAnnouncer.h"
 #include "VST3/BaseController.h"
 #include "PresetHosting/PresetHosting.h"
@@ -53,7 +51,7 @@ struct BaseController::EditorViewsSite final : IEditorViewsSite
     }
     std::string GetInstrumentSplashName(std::int32_t instrument) override
     {
-        return mOwner.mPresetHosting->Manager()->GetPresetBrowserController().GetInstrumentSplashName(instrument);
+        return mOwner.mPresetHosting->GetInstrumentSplashName(instrument);
     }
     bool IsSlotPlaying(std::uint32_t slot) const override { return mOwner.mParams.IsSlotPlaying(slot); }
     bool BuildPluginSlotView(std::uint32_t slot, const std::string& instrumentName, bool checkCase) override

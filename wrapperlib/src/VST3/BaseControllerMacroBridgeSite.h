@@ -37,11 +37,10 @@ struct BaseController::MacroBridgeSite final : IMacroBridgeSite
     void SetLearnTargetParamId(std::int32_t id, bool notify) override { mOwner.mMidi->SetLearnTargetParamId(id, notify); }
 
     const JuceNorvaneLib::PresetData* GetCurrentPreset() const override { return mOwner.mPresetHosting->CurrentPreset(); }
-    bool IsCurrentPresetMulti() const override { return mOwner.mPresetHosting->Manager()->IsCurrentPresetMulti(); }
+    bool IsCurrentPresetMulti() const override { return mOwner.mPresetHosting->IsCurrentPresetMulti(); }
     void MarkPresetModified(ParamId id, int slot, int presetGroup) override
     {
-        if (PresetManager* presets = mOwner.mPresetHosting->Manager())
-            presets->MarkPresetModified(id, slot, presetGroup);
+        mOwner.mPresetHosting->MarkPresetModified(id, slot, presetGroup);
     }
     bool IsPresetManagerBusy() const override
     {
