@@ -29,6 +29,7 @@
 #include "Preset/IPresetBrowserSelection.h"
 #include "PresetHosting/PresetHosting.h"
 #include "HostLink/HostLink.h"
+#include "HostLink/WrapperHostNames.h"
 #include "Preset/IPresetController.h"
 #include "Services/ControllerServices.h"
 
@@ -989,7 +990,7 @@ TEST_F(ControllerMidi, LiveLoadingThePlugInDirectlyIsNotToldOfAssignmentChanges)
         ASSERT_TRUE(c.Midi().SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), 10, 0, false, true));
         EXPECT_EQ(c.Midi().GetAssignedParamId(10, 0, 0), static_cast<std::int32_t>(mFreq));
         EXPECT_TRUE(mHost.restarts.empty());
-        TestSupport::NamedHostApplication wrapper(HostLink::kVst2WrapperName);
+        TestSupport::NamedHostApplication wrapper(kVst2WrapperName);
         c.Host().ReadHostName(&wrapper);
         ASSERT_TRUE(c.Midi().SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), 11, 0, false, true));
         EXPECT_EQ(mHost.restarts, std::vector<int32>{Vst::kMidiCCAssignmentChanged});

@@ -34,7 +34,7 @@
 #include "TempFolder.h"
 #include "TimerCensusSupport.h"
 #include "WindowManagerAtoms.h"
-#include "HostLink/HostLink.h"
+#include "HostLink/WrapperHostNames.h"
 // Names the X11 header takes as macros and the toolkit as its own.
 #undef KeyPress
 #undef KeyRelease
@@ -225,7 +225,7 @@ TEST_F(EditorViewHostingTest, InTheStandaloneApplicationTheAttachAsksTheWindowFo
     public:
         tresult PLUGIN_API getName(Vst::String128 name) override
         {
-            const std::string text = HostLink::kStandaloneName;
+            const std::string text = kStandaloneName;
             std::fill(name, name + 128, 0);
             std::copy(text.begin(), text.end(), name);
             return kResultOk;

@@ -7,8 +7,10 @@
 #include "ManagerTestSupport.h"
 #include "ProcessDataTestSupport.h"
 
+#include "NorvaneProcessor/EngineCacheSettings.h"
 #include "NorvaneProcessor/EngineValueLists.h"
 #include "NorvaneProcessor/IMidiTakeoverReset.h"
+#include "NorvaneProcessor/PlugInsManager.h"
 #include "NorvaneProcessor/PlugInsMixer.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 
@@ -324,6 +326,45 @@ TEST_F(EngineHostSetUpTest, TheStandaloneApplicationHearsTheBoundsAsAdoptedAtEac
     EXPECT_EQ(mSite.mStandaloneTold, told);
     ASSERT_TRUE(mHost.InitProcessing());
     EXPECT_EQ(mSite.mStandaloneTold.size(), 4u) << "each set-up tells the application again";
+}
+
+// The processor manager's slots, and none without a manager, before the set-up and after the release; the count of
+// the slots the engine runs takes slot 0 alone for none.
+TEST_F(EngineHostSetUpTest, TheSlotCountIsTheProcessorManagersAndNoneWithoutOne)
+{
+    EXPECT_EQ(mHost.GetProcessorSlotCount(), std::nullopt) << "before the set-up";
+    EXPECT_EQ(mHost.GetEngineSlotCount(), 1u);
+    ASSERT_TRUE(mHost.InitProcessing());
+    const std::uint32_t managed = mHost.Manager()->GetSlotCount();
+    EXPECT_EQ(mHost.GetProcessorSlotCount(), managed);
+    EXPECT_EQ(mHost.GetEngineSlotCount(), managed);
+    mHost.Release();
+    EXPECT_EQ(mHost.GetProcessorSlotCount(), std::nullopt) << "after the release";
+    EXPECT_EQ(mHost.GetEngineSlotCount(), 1u);
+}
+
+// The blocks' exchanges follow the processor manager's cache rule; without a manager (before the set-up, after the
+// release) no exchange is served, none waits for a load, and no engine values are there to swap in.
+TEST_F(EngineHostSetUpTest, TheTransitionsAreTheManagersRuleAndNoneWithoutAManager)
+{
+    const auto expectNone = [this](const char* when) {
+        EXPECT_EQ(mHost.GetTransitionKind(), 0) << when;
+        EXPECT_FALSE(mHost.WaitsForAsyncLoad()) << when;
+        EXPECT_FALSE(mHost.HasEngineValuesToSwap()) << when;
+    };
+    expectNone("before the set-up");
+    ASSERT_TRUE(mHost.InitProcessing());
+    for (const auto& [kind, wait] : {std::pair{2, true}, std::pair{1, false}})
+    {
+        EngineCacheSettings settings = mHost.Manager()->GetEngineCacheSettings();
+        settings.mTransitionKind = kind;
+        settings.mWaitForAsyncLoad = wait;
+        mHost.Manager()->SetEngineCacheSettings(settings);
+        EXPECT_EQ(mHost.GetTransitionKind(), kind);
+        EXPECT_EQ(mHost.WaitsForAsyncLoad(), wait);
+    }
+    mHost.Release();
+    expectNone("after the release");
 }
 
 TEST_F(EngineHostSetUpTest, TheLatencyIsTheMainEnginesOwnAndNoneWithoutAnEngine)

@@ -4,6 +4,7 @@
 
 #include "HostLink/HostLink.h"
 #include "HostLink/IHostLinkSite.h"
+#include "HostLink/WrapperHostNames.h"
 #include "NorvaneProcessor/HostApplication.h"
 
 #include "NamedHostApplicationSupport.h"
@@ -399,10 +400,10 @@ TEST(HostLinkTest, TheMakersWrapperHostsAreRecognisedByTheNameTheHostGives)
         bool aax;
     };
     const Case cases[] = {
-        {u"VST2 Wrapper", HostLink::kVst2WrapperName, true, false, false},
-        {u"VST3-AU Wrapper", HostLink::kVst3AuWrapperName, true, false, false},
-        {u"Standalone Norvane", HostLink::kStandaloneName, true, true, false},
-        {u"Norvane AAX Wrapper", HostLink::kAaxWrapperName, true, false, true},
+        {u"VST2 Wrapper", kVst2WrapperName, true, false, false},
+        {u"VST3-AU Wrapper", kVst3AuWrapperName, true, false, false},
+        {u"Standalone Norvane", kStandaloneName, true, true, false},
+        {u"Norvane AAX Wrapper", kAaxWrapperName, true, false, true},
         {u"vst2 wrapper", "vst2 wrapper", false, false, false},
         {u"Standalone Norvane ", "Standalone Norvane ", false, false, false},
         {u"Liv\u00e9", "Liv\xc3\xa9", false, false, false},

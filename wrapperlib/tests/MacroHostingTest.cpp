@@ -457,4 +457,29 @@ TEST_F(MacroHostingTest, TheMappingsAreRebuiltOnTheMessageThreadAndDetachStopsTh
     EXPECT_EQ(mHosting->AudioMappings(), nullptr);
 }
 
+// The page in force follows its parameter as the manager hears it; a refresh of the labels that
+// ignores page changes leaves it where it is until the changes are heard again, which a refresh that
+// failed midway cannot do itself.
+TEST_F(MacroHostingTest, ThePageInForceFollowsItsParameterOnceIgnoredPageChangesAreHeardAgain)
+{
+    Initialize();
+    EXPECT_EQ(mHosting->GetCurrentPage(), 0u);
+    const auto selectPage = [&](float value) {
+        mController->Set("MapControllerTab", value);
+        Manager().OnParamChanged(Id("MapControllerTab"), ParamValue(value), kOriginInternal);
+    };
+    selectPage(0.5f);
+    EXPECT_EQ(mHosting->GetCurrentPage(), 1u);
+
+    Manager().RefreshAllSourceLabels(true);
+    selectPage(1.0f);
+    EXPECT_EQ(mHosting->GetCurrentPage(), 1u) << "ignored while the labels refresh";
+    mHosting->StopIgnoringPageChanges();
+    selectPage(1.0f);
+    EXPECT_EQ(mHosting->GetCurrentPage(), 2u);
+    selectPage(0.0f);
+    EXPECT_EQ(mHosting->GetCurrentPage(), 0u);
+    mHosting->Detach();
+}
+
 } // namespace

@@ -123,12 +123,13 @@ public:
             mCalls.push_back("write " + std::to_string(id) + " " + std::to_string(value));
     }
     std::int32_t GetHostApplicationCode() const override { return mHostCode; }
-    std::size_t CountParamListeners(ParamId id) const override
+    // The listeners of the test's table, the commands among them where they listen.
+    std::size_t CountListenersBesidesReservedCommands(ParamId id) const override
     {
         const auto found = mListeners.find(id);
-        return found != mListeners.end() ? found->second : 0;
+        const std::size_t all = found != mListeners.end() ? found->second : 0;
+        return all - (mHeardByCommands.contains(id) ? 1 : 0);
     }
-    bool IsHeardByReservedCommands(ParamId id) const override { return mHeardByCommands.contains(id); }
     // One control of the interface listens to the load, the commands not.
     void ShowLoadByAControl(bool shown) { mListeners[kMainEditorTestCpuId] = shown ? 1 : 0; }
     void SetCpuLoadWanted(bool wanted) override { mCalls.push_back(wanted ? "load wanted" : "load not wanted"); }

@@ -17,7 +17,7 @@ class NamedHostApplication final : public Steinberg::Vst::IHostApplication
 {
 public:
     explicit NamedHostApplication(std::u16string name) : mName(std::move(name)) {}
-    // A plain ASCII name ("Live", HostLink::kVst2WrapperName), widened as a host writes it.
+    // A plain ASCII name ("Live", kVst2WrapperName), widened as a host writes it.
     explicit NamedHostApplication(std::string_view asciiName) : mName(asciiName.begin(), asciiName.end()) {}
 
     Steinberg::tresult PLUGIN_API getName(Steinberg::Vst::String128 name) override

@@ -22,7 +22,7 @@
 #include "Widgets/MessageManager.h"
 #include "CSingleton.h"
 #include "Resources.h"
-#include "HostLink/HostLink.h"
+#include "HostLink/WrapperHostNames.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +138,7 @@ class StandaloneApplication final : public Steinberg::Vst::HostApplication, publ
 public:
     Steinberg::tresult PLUGIN_API getName(Steinberg::Vst::String128 name) override
     {
-        const std::string text = HostLink::kStandaloneName;
+        const std::string text = kStandaloneName;
         std::fill(name, name + 128, 0);
         std::copy(text.begin(), text.end(), name);
         return Steinberg::kResultOk;

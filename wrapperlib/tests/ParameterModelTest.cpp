@@ -10,12 +10,16 @@
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIdLookup.h"
 #include "Params/ParamListener.h"
+#include "ParamModel/ReservedIdTables.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -118,6 +122,40 @@ TEST_F(ParameterModelTest, APartSlotKeepsItsParametersForTheSameInstrumentAndLos
     EXPECT_EQ(mModel.FindParamInterface(partCutoff, 0), nullptr);
     EXPECT_FALSE(mModel.IsSlotUsed(1));
     EXPECT_EQ(mModel.FindParamId(1, "Cutoff"), std::nullopt);
+}
+
+// A part a load prepares in the loading set neither plays nor has live reserved parameters until the live set holds
+// it, on whichever thread it is asked; the loader's own lookup finds the prepared part's reserved parameter.
+TEST_F(ParameterModelTest, APartPlaysAndHasLiveReservedParametersOnlyOnceTheLiveSetHoldsIt)
+{
+    const ParamId partVisible = MakeSlotParamId(Id("GUI Visible"), 1);
+    mModel.CreateSlotParameters(SlotData{1, kInstrument, true}, kInstrument);
+    struct Case
+    {
+        const char* what;
+        bool liveHoldsThePart;
+        bool loaderThread;
+        std::optional<ParamId> loaderLookup;
+    };
+    for (const Case& c : {Case{"prepared, asked on the message thread", false, false, std::nullopt},
+                          Case{"prepared, asked on the loader's thread", false, true, partVisible},
+                          Case{"live, asked on the message thread", true, false, partVisible},
+                          Case{"live, asked on the loader's thread", true, true, partVisible}})
+    {
+        SCOPED_TRACE(c.what);
+        if (c.liveHoldsThePart)
+            mModel.CreateSlotParameters(SlotData{1, kInstrument, false}, kInstrument);
+        mLoaderThread = c.loaderThread;
+        EXPECT_EQ(mModel.GetReservedInternalParamId(ReservedInternal::GuiVisible, 1), c.loaderLookup);
+        EXPECT_EQ(mModel.GetLiveReservedInternalParamId(ReservedInternal::GuiVisible, 1),
+                  c.liveHoldsThePart ? std::optional<ParamId>(partVisible) : std::nullopt);
+        EXPECT_EQ(mModel.IsSlotPlaying(1), c.liveHoldsThePart);
+        EXPECT_TRUE(mModel.IsSlotPlaying(0));
+        EXPECT_FALSE(mModel.IsSlotPlaying(2));
+        EXPECT_EQ(mModel.GetLiveReservedInternalParamId(ReservedInternal::GuiVisible, 2), std::nullopt);
+    }
+    EXPECT_THROW((void)mModel.IsSlotPlaying(3), std::out_of_range) << "no slot past the last";
+    EXPECT_EQ(mModel.GetLiveReservedInternalParamId(ReservedInternal::GuiVisible, 3), std::nullopt);
 }
 
 // Slot 0's preferences lie in the folder given in both sets, so that a load prepared in the loading set reads and
@@ -294,6 +332,40 @@ TEST_F(ParameterModelTest, AListenerHearsTheSetItWasAddedToOnly)
     mModel.RemoveParamListenerById(cutoff, live);
     mModel.Live().mListeners.Notify(cutoff, ParamValue(0.1f), kOriginInternal);
     EXPECT_EQ(live.mValues.size(), 1u);
+}
+
+// The listeners of both sets are counted together, the one left out of the count wherever it listens.
+TEST_F(ParameterModelTest, TheListenersOfBothSetsAreCountedWithoutTheOneLeftOut)
+{
+    const ParamId cutoff = Id("Cutoff");
+    struct Case
+    {
+        const char* what;
+        // Where the left-out listener and the others listen: 'L' the live set, 'P' the loading one.
+        std::string leftOutIn;
+        std::string othersIn;
+        std::size_t counted;
+    };
+    for (const Case& c : {Case{"nobody listens", "", "", 0}, Case{"only the left-out one, live", "L", "", 0},
+                          Case{"only the left-out one, in the loading set", "P", "", 0},
+                          Case{"the left-out one live, another loading", "L", "P", 1},
+                          Case{"the left-out one loading, another live", "P", "L", 1},
+                          Case{"two others and the left-out one", "L", "LP", 2}})
+    {
+        SCOPED_TRACE(c.what);
+        Heard leftOut;
+        std::vector<std::unique_ptr<Heard>> others;
+        std::vector<std::pair<bool, IParamListener*>> added;
+        for (const char set : c.leftOutIn)
+            added.emplace_back(set == 'P', &leftOut);
+        for (const char set : c.othersIn)
+            added.emplace_back(set == 'P', others.emplace_back(std::make_unique<Heard>()).get());
+        for (const auto& [loading, listener] : added)
+            ASSERT_TRUE(mModel.GetListenerTables(loading).Add(cutoff, *listener));
+        EXPECT_EQ(mModel.CountListenersBesides(cutoff, leftOut), c.counted);
+        for (const auto& [loading, listener] : added)
+            mModel.GetListenerTables(loading).RemoveListener(cutoff, *listener);
+    }
 }
 
 TEST_F(ParameterModelTest, ANameChangeOfAHostParameterIsTheHostsNewsAndAnEmptyNameGivesTheDescriptionsBack)

@@ -463,6 +463,48 @@ TEST_F(PresetHostingTest, TheCurrentPresetIsTheManagersRecordAndNoneWithoutAMana
     mPresets = &GiveManager(mHosting);
 }
 
+// What the other parts ask of the preset manager comes from the manager while there is one; without one (before
+// initialize, after terminate) nothing is being applied, nothing is a multi, an edit marks and a load loads nothing,
+// and the splash is refused as for a browser not made yet.
+TEST_F(PresetHostingTest, TheManagersAnswersAreItsOwnAndNoneWithoutIt)
+{
+    Norvane::JuceNorvaneLib::PresetData preset;
+    preset.mId.mName = "Loaded";
+    preset.mId.mBank = "Bank";
+    preset.mId.mInstrument = PresetTestSupport::kInstrument;
+    preset.mParamValues["Cutoff"] = 0.6f;
+
+    mStore->SetPresetLoadingFlag(true);
+    EXPECT_TRUE(mHosting.IsPresetBeingApplied());
+    mStore->SetPresetLoadingFlag(false);
+    EXPECT_FALSE(mHosting.IsPresetBeingApplied());
+    ASSERT_TRUE(mHosting.LoadPreset(preset, "/presets/Loaded.preset"));
+    EXPECT_EQ(mPresets->mCurrentPreset.mId.mName, "Loaded");
+    EXPECT_FALSE(mHosting.IsCurrentPresetMulti());
+    mPresets->mCurrentPreset.mId.mMode = 1;
+    mPresets->mCurrentPreset.mId.mInstrument = 1;
+    mPresets->mCurrentPreset.mId.mInstrumentPart1 = PresetTestSupport::kInstrument;
+    mPresets->mCurrentPreset.mId.mInstrumentPart2 = PresetTestSupport::kInstrument;
+    EXPECT_TRUE(mHosting.IsCurrentPresetMulti());
+    mPresets->mModified = false;
+    mHosting.MarkPresetModified(PresetTestSupport::kCutoff, 0, 0);
+    EXPECT_TRUE(mPresets->IsModified());
+    EXPECT_EQ(mHosting.GetInstrumentSplashName(PresetTestSupport::kInstrument),
+              mPresets->GetPresetBrowserController().GetInstrumentSplashName(PresetTestSupport::kInstrument));
+
+    mHosting.ReleaseManager();
+    mPresets = nullptr;
+    mStore->SetPresetLoadingFlag(true);
+    EXPECT_FALSE(mHosting.IsPresetBeingApplied()) << "no manager applies a preset";
+    mStore->SetPresetLoadingFlag(false);
+    EXPECT_FALSE(mHosting.IsCurrentPresetMulti());
+    mHosting.MarkPresetModified(PresetTestSupport::kCutoff, 0, 0);
+    mHosting.RememberLoadedSound();
+    EXPECT_FALSE(mHosting.LoadPreset(preset, "/presets/Loaded.preset"));
+    EXPECT_THROW((void)mHosting.GetInstrumentSplashName(PresetTestSupport::kInstrument), std::runtime_error);
+    mPresets = &GiveManager(mHosting);
+}
+
 // The hosting answers the parameters which set the calling thread uses, with a manager and without one (before
 // initialize, after terminate), and reads nothing of a manager that went.
 TEST_F(PresetHostingTest, TheParametersSetIsTheLiveOneOffTheLoadersThreadWithOrWithoutAManager)

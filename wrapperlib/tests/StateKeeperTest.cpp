@@ -10,7 +10,7 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Preset/PresetManager.h"
 #include "State/StateStream.h"
-#include "HostLink/HostLink.h"
+#include "HostLink/WrapperHostNames.h"
 #include "NorvaneProcessor/HostApplication.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamValue.h"
@@ -333,10 +333,10 @@ TEST_F(StateKeeperTest, TheHostsComponentStateGivesItsValuesToTheNextStateOnly)
         bool taken;
     };
     const std::vector<Case> cases{
-        {"the wrapper in that application", HostLink::kVst3AuWrapperName, kHostFruityLoops, true},
-        {"the wrapper in another application", HostLink::kVst3AuWrapperName, kHostLogic, false},
+        {"the wrapper in that application", kVst3AuWrapperName, kHostFruityLoops, true},
+        {"the wrapper in another application", kVst3AuWrapperName, kHostLogic, false},
         {"that application under its own name", "FruityLoops", kHostFruityLoops, false},
-        {"the other wrapper in that application", HostLink::kVst2WrapperName, kHostFruityLoops, false},
+        {"the other wrapper in that application", kVst2WrapperName, kHostFruityLoops, false},
     };
     for (const Case& c : cases)
     {

@@ -23,6 +23,7 @@
 #include "LockCounter.h"
 #include "LogTestSupport.h"
 #include "HostLink/HostLink.h"
+#include "HostLink/WrapperHostNames.h"
 #include "Slots/SlotHosting.h"
 
 #include <pluginterfaces/base/ustring.h>
@@ -444,7 +445,7 @@ TEST_F(Vst2Wrapped, TheObjectKnowsItsHostAsTheVst2WrapperOnlyWhenTheHostNamesIts
         const char* product;
         const char* hostName;
     };
-    for (const Case& c : {Case{"Harness Host", HostLink::kVst2WrapperName}, Case{"", ""}})
+    for (const Case& c : {Case{"Harness Host", kVst2WrapperName}, Case{"", ""}})
     {
         SCOPED_TRACE(c.product);
         gProduct = c.product;

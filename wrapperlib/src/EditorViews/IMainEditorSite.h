@@ -83,10 +83,9 @@ public:
     virtual void WriteInternal(ParamId id, float value) = 0;
     // The code of the host application the plug-in runs in.
     virtual std::int32_t GetHostApplicationCode() const = 0;
-    // How many listen to the parameter, in the live set and in the set a load fills.
-    virtual std::size_t CountParamListeners(ParamId id) const = 0;
-    // Whether the reserved parameters' commands listen to the parameter themselves.
-    virtual bool IsHeardByReservedCommands(ParamId id) const = 0;
+    // How many listen to the parameter, in the live set and in the set a load fills, besides the
+    // reserved parameters' commands, which may listen to it themselves.
+    virtual std::size_t CountListenersBesidesReservedCommands(ParamId id) const = 0;
     // The engine told whether to send its load, now and at its later set-ups.
     virtual void SetCpuLoadWanted(bool wanted) = 0;
     // Whether the engine sends its load.

@@ -337,8 +337,7 @@ bool MainEditor::IsCpuLoadShownByControls() const
     const std::optional<ParamId> cpu = mSite.GetReservedInternalId(ReservedInternal::Cpu);
     if (!cpu)
         return false;
-    const std::size_t own = mSite.IsHeardByReservedCommands(*cpu) ? 1 : 0;
-    return mSite.CountParamListeners(*cpu) > own;
+    return mSite.CountListenersBesidesReservedCommands(*cpu) > 0;
 }
 
 bool MainEditor::IsCpuLoadSent() const

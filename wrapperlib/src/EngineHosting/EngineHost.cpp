@@ -121,9 +121,29 @@ bool EngineHost::InitProcessing()
     return true;
 }
 
+std::optional<std::uint32_t> EngineHost::GetProcessorSlotCount() const
+{
+    return mManager ? std::optional<std::uint32_t>(mManager->GetSlotCount()) : std::nullopt;
+}
+
 std::uint32_t EngineHost::GetEngineSlotCount() const
 {
-    return mManager ? mManager->GetSlotCount() : 1;
+    return GetProcessorSlotCount().value_or(1);
+}
+
+std::int32_t EngineHost::GetTransitionKind() const
+{
+    return mManager ? mManager->GetTransitionKind() : 0;
+}
+
+bool EngineHost::WaitsForAsyncLoad() const
+{
+    return mManager && mManager->GetWaitForAsyncLoad();
+}
+
+bool EngineHost::HasEngineValuesToSwap() const
+{
+    return mManager && mManager->HasEngineValuesToSwap();
 }
 
 bool EngineHost::SetUpMainSlotInEngine(const SlotData& slot)

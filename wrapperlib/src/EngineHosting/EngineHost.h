@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Norvane::WrapperLib {
@@ -28,9 +29,9 @@ struct SlotConnectCallback;
 //
 // Threads: InitProcessing, StopOutputTimer and Release on the thread that initialises or terminates
 // the instrument, while no audio runs; SetUpSlotsInEngine on the thread that loads a part; the
-// pushes and the engine values on the message thread. The audio call reads the managers through the accessors and
-// WantsSecondEngineValueList, which neither allocate, lock nor wait; the managers change only
-// while no audio runs.
+// pushes and the engine values on the message thread. The audio call reads the managers through the
+// accessors, GetProcessorSlotCount, the transition questions and WantsSecondEngineValueList, which
+// neither allocate, lock nor wait; the managers change only while no audio runs.
 class EngineHost
 {
 public:
@@ -45,9 +46,19 @@ public:
     PlugInsManager* Manager() const { return mManager.get(); }
     ProcessDataManager* ProcessData() const { return mProcessData.get(); }
     PlugInsMixer* Mixer() const { return mMixer.get(); }
+    // The slots the processor manager runs; none without one. Each caller answers none its own way:
+    // the engine exchange serves no slot, the macros hold every part available until the processing
+    // is set up, terminate's reset takes slot 0 alone (GetEngineSlotCount).
+    std::optional<std::uint32_t> GetProcessorSlotCount() const;
     // The slots the engine runs: the manager's, slot 0 alone without one (terminate's reset of the
     // slots' data parameters reaches no further).
     std::uint32_t GetEngineSlotCount() const;
+    // What each block's exchanges follow, as the processor manager's cache rule says: the kind of
+    // smooth transition (0 without a manager: no exchange is served) and whether a slot waits for
+    // its asynchronous load (not without one); whether the engine left values to swap in.
+    std::int32_t GetTransitionKind() const;
+    bool WaitsForAsyncLoad() const;
+    bool HasEngineValuesToSwap() const;
     // What the "MultiCore" reserved parameter asks of the processing.
     MultiCoreRequest& MultiCore() { return mMultiCore; }
     // Whether the engine sends its load (the editor shows it): passed to the mixer there is and kept

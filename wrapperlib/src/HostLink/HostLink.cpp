@@ -1,6 +1,7 @@
 #include "HostLink/HostLink.h"
 
 #include "HostLink/IHostLinkSite.h"
+#include "HostLink/WrapperHostNames.h"
 #include "NorvaneProcessor/HostApplication.h"
 
 #include <juce_core/juce_core.h>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HostLink/WrapperHostNames.h"
+
 #include <pluginterfaces/base/smartpointer.h>
 #include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -29,12 +31,6 @@ class IHostLinkSite;
 class HostLink
 {
 public:
-    // The wrapper hosts of the maker, by the name they report.
-    static constexpr const char* kVst2WrapperName = "VST2 Wrapper";
-    static constexpr const char* kVst3AuWrapperName = "VST3-AU Wrapper";
-    static constexpr const char* kStandaloneName = "Standalone Norvane";
-    static constexpr const char* kAaxWrapperName = "Norvane AAX Wrapper";
-
     // The site outlives this object.
     explicit HostLink(IHostLinkSite& site);
     HostLink(const HostLink&) = delete;

@@ -240,6 +240,16 @@ bool MacroHosting::IsManagerLoadingMappings() const
     return mManager->mLoadingMappings;
 }
 
+std::uint32_t MacroHosting::GetCurrentPage() const
+{
+    return mManager->mCurrentPage;
+}
+
+void MacroHosting::StopIgnoringPageChanges()
+{
+    mManager->mIgnorePageChanges = false;
+}
+
 bool MacroHosting::IsAssignModeOn() const
 {
     const ParamValue* value = mSite.GetReservedStateValue(kMacroHostingAssignModeState, 0);

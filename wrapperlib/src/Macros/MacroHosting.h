@@ -60,6 +60,13 @@ public:
     // The audio side stops reading the manager, then the manager lets its parameters go.
     void Detach();
 
+    // ---- Pages
+    // The macro page in force: 0 the main one, 1 and 2 the parts'.
+    std::uint32_t GetCurrentPage() const;
+    // A refresh of the source labels that failed midway left changes of controller or page
+    // unheard: they are heard again.
+    void StopIgnoringPageChanges();
+
     // ---- Changes
     // The hand-over of an applied change to the manager by the descriptor's mapping roles: a
     // macro's or a mirrored control's value, a range bound or curve point, a slot's offset or

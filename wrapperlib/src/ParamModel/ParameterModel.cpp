@@ -80,6 +80,11 @@ bool ParameterModel::IsSlotUsed(std::uint32_t slot) const
     return GetSlotContext(slot).mInstrumentId != 0;
 }
 
+bool ParameterModel::IsSlotPlaying(std::uint32_t slot) const
+{
+    return GetSlotState(slot).mInstrumentId != 0;
+}
+
 InstrumentId ParameterModel::GetSlotInstrument(std::uint32_t slot, bool loading) const
 {
     return slot < kSlotCount ? SetOf(loading).mSlots[slot].mInstrumentId : 0;
@@ -343,6 +348,12 @@ std::optional<ParamId> ParameterModel::GetReservedInternalParamId(std::int32_t i
                              : std::nullopt;
 }
 
+std::optional<ParamId> ParameterModel::GetLiveReservedInternalParamId(std::int32_t index, std::uint32_t slot) const
+{
+    const std::optional<ParamId> id = GetReservedInternalParamId(index, slot);
+    return id && FindParamInterface(*id, 0) != nullptr ? id : std::nullopt;
+}
+
 std::optional<ParamId> ParameterModel::GetReservedStateParamId(std::uint32_t slot, std::string_view name) const
 {
     for (std::size_t i = 0; i < ReservedIdTables::kStateCount; ++i)
@@ -411,6 +422,14 @@ bool ParameterModel::RemoveReservedStateParamListener(std::int32_t index, std::u
     if (id)
         RemoveParamListenerById(*id, listener);
     return id.has_value();
+}
+
+std::size_t ParameterModel::CountListenersBesides(ParamId id, const IParamListener& leftOut) const
+{
+    std::size_t count = 0;
+    for (const ParamSet* set : {&mLiveSet, &mLoadingSet})
+        count += set->mListeners.CountListeners(id) - (set->mListeners.IsListening(id, leftOut) ? 1 : 0);
+    return count;
 }
 
 } // namespace Norvane::WrapperLib

@@ -10,6 +10,7 @@
 
 #include <public.sdk/source/vst/vstparameters.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -74,6 +75,9 @@ public:
     // The slot's record in the set the calling thread uses.
     SlotData GetSlotContext(std::uint32_t slot) const;
     bool IsSlotUsed(std::uint32_t slot) const;
+    // Whether the live slot plays an instrument (one that is not 0), whichever set the calling thread
+    // uses; throws std::out_of_range past the last slot.
+    bool IsSlotPlaying(std::uint32_t slot) const;
     // The instrument of a slot in the live or the loading set; in the calling thread's set.
     InstrumentId GetSlotInstrument(std::uint32_t slot, bool loading) const;
     InstrumentId GetSlotInstrument(std::uint32_t slot) const override;
@@ -151,6 +155,9 @@ public:
     std::optional<ParamId> GetReservedStateParamId(std::int32_t index, std::uint32_t slot) const override;
     std::optional<ParamId> GetReservedVstParamId(std::int32_t index, std::uint32_t slot) const;
     std::optional<ParamId> GetReservedInternalParamId(std::int32_t index, std::uint32_t slot) const;
+    // The same, but none unless the live set holds a parameter of that id: a view that writes it
+    // writes the live sound.
+    std::optional<ParamId> GetLiveReservedInternalParamId(std::int32_t index, std::uint32_t slot) const;
     std::optional<ParamId> GetReservedStateParamId(std::uint32_t slot, std::string_view name) const;
     BaseParameter* GetReservedStateParamInterface(std::int32_t index, std::uint32_t slot) const;
     // Throw std::out_of_range naming the reserved parameter when it is absent.
@@ -171,6 +178,9 @@ public:
                                                                 IParamListener& listener);
     bool RemoveReservedInternalParamListener(std::int32_t index, std::uint32_t slot, IParamListener& listener);
     bool RemoveReservedStateParamListener(std::int32_t index, std::uint32_t slot, IParamListener& listener);
+    // How many listen to the parameter in the live set and in the loading set together, the given
+    // listener left out of each set it listens in.
+    std::size_t CountListenersBesides(ParamId id, const IParamListener& leftOut) const;
 
     // ---- Metadata views adjust
     // An empty name gives back the description's; true when a host parameter's titles changed.

@@ -9,6 +9,7 @@
 #include "Preset/IStateBrowser.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetBrowserStarter.h"
+#include "Preset/PresetLoader.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
@@ -253,6 +254,45 @@ bool PresetHosting::ToggleLikeFromHardware()
         browser != nullptr && browser->IsReadyForLikeToggle())
         browser->ToggleLikeCurrentPreset();
     return true;
+}
+
+bool PresetHosting::IsPresetBeingApplied() const
+{
+    const PresetManager* const manager = mManager.get();
+    return manager != nullptr && manager->IsPresetBeingApplied();
+}
+
+bool PresetHosting::IsCurrentPresetMulti() const
+{
+    const PresetManager* const manager = mManager.get();
+    return manager != nullptr && manager->IsCurrentPresetMulti();
+}
+
+void PresetHosting::MarkPresetModified(ParamId id, int slot, int presetGroup)
+{
+    if (PresetManager* const manager = mManager.get())
+        manager->MarkPresetModified(id, slot, presetGroup);
+}
+
+bool PresetHosting::LoadPreset(const JuceNorvaneLib::PresetData& preset, const std::string& listedPath)
+{
+    PresetManager* const manager = mManager.get();
+    return manager != nullptr &&
+           manager->Load(preset, JuceNorvaneLib::PresetLoader::PresetToLoadInfo{.mPath = listedPath});
+}
+
+void PresetHosting::RememberLoadedSound()
+{
+    if (PresetManager* const manager = mManager.get())
+        manager->RememberLoadedSound();
+}
+
+std::string PresetHosting::GetInstrumentSplashName(std::int32_t instrument) const
+{
+    // The same fault as the manager's own for a browser not made yet.
+    if (mManager == nullptr)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    return mManager->GetPresetBrowserController().GetInstrumentSplashName(instrument);
 }
 
 std::string PresetHosting::LivePlaylistEntry() const

@@ -4,6 +4,7 @@
 #include "PresetHosting/IPresetHostingSite.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
+#include "Params/ParamIds.h"
 
 #include <atomic>
 #include <cstdint>
@@ -149,6 +150,26 @@ public:
     // it. False without a preset manager (before initialize, after terminate); throws while the
     // manager has no browser yet. Message thread.
     bool ToggleLikeFromHardware();
+
+    // ---- What the other parts ask of the preset manager, answered for none too (before
+    // initialize, after terminate; the callers' answers for none)
+    // While a preset's values are written into the parameters; not without a manager. On the
+    // threads that read the manager.
+    bool IsPresetBeingApplied() const;
+    // Whether the current sound is a multi; not without a manager. Message thread.
+    bool IsCurrentPresetMulti() const;
+    // An edit of the parameter (kNoParamId for none) of the slot makes the current preset modified;
+    // nothing without a manager. Message thread.
+    void MarkPresetModified(ParamId id, int slot, int presetGroup);
+    // Loaded as the browser loads a preset, listed under listedPath (empty: under none); false when
+    // it did not load, as without a manager. Message thread.
+    bool LoadPreset(const JuceNorvaneLib::PresetData& preset, const std::string& listedPath);
+    // The sound now in force is the one an undo goes back to as unedited; nothing without a manager.
+    // Message thread.
+    void RememberLoadedSound();
+    // The splash image shown while the instrument's view is built; throws std::runtime_error
+    // without a browser, as without a manager. Message thread.
+    std::string GetInstrumentSplashName(std::int32_t instrument) const;
 
 private:
     // What the load in progress began from.

@@ -15,7 +15,7 @@
 #include "Preset/PresetArchive.h"
 #include "Preset/PresetBrowserController.h"
 #include "State/StateStream.h"
-#include "HostLink/HostLink.h"
+#include "HostLink/WrapperHostNames.h"
 #include "NorvaneProcessor/HostApplication.h"
 #include "ParamModel/ReservedIdTables.h"
 
@@ -373,7 +373,7 @@ tresult StateKeeper::SetComponentState(IBStream* state)
 {
     // Only that host, through the maker's audio-unit wrapper, hands a component state whose values
     // the next setState must take; any other host's is the processor's and is left to it.
-    if (mSite.GetHostName() == HostLink::kVst3AuWrapperName && mSite.DetectHostApplication() == kHostFruityLoops)
+    if (mSite.GetHostName() == kVst3AuWrapperName && mSite.DetectHostApplication() == kHostFruityLoops)
         ReadState(state, mComponentStateData);
     return kResultOk;
 }

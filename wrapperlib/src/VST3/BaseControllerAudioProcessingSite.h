@@ -97,8 +97,8 @@ struct BaseController::AudioProcessingSite final : IAudioProcessingSite
     void ServeEngineExchanges() override
     {
         mOwner.mEngineExchange->ServeEngineExchanges(
-            {.mTransitionKind = mOwner.mEngineHost->Manager()->GetTransitionKind(),
-             .mWaitForLoad = mOwner.mEngineHost->Manager()->GetWaitForAsyncLoad(),
+            {.mTransitionKind = mOwner.mEngineHost->GetTransitionKind(),
+             .mWaitForLoad = mOwner.mEngineHost->WaitsForAsyncLoad(),
              .mHostKind = mOwner.mChanges.GetHostKind(),
              .mMultiCore = mOwner.mEngineHost->MultiCore().IsRequested()});
     }
@@ -110,8 +110,7 @@ struct BaseController::AudioProcessingSite final : IAudioProcessingSite
     void WakeIfPending(bool pending) override
     {
         if (mOwner.mEngineHost->ProcessData())
-            mOwner.mEngineHost->ProcessData()->WakeIfPending(
-                pending || (mOwner.mEngineHost->Manager() && mOwner.mEngineHost->Manager()->HasEngineValuesToSwap()));
+            mOwner.mEngineHost->ProcessData()->WakeIfPending(pending || mOwner.mEngineHost->HasEngineValuesToSwap());
     }
 
 private:

@@ -11,7 +11,6 @@
 #include "Macros/ParamMappingMgr.h"
 #include "MidiMapping/MidiInputState.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
-#include "Preset/PresetManager.h"
 #include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
@@ -81,11 +80,11 @@ struct BaseController::ChangeRoutes final : IHostEdits,
 
     // ---- IEditedSound
     bool HasPresets() const override { return mOwner.mPresetHosting->Manager() != nullptr; }
-    bool IsPresetBeingApplied() const override { return mOwner.mPresetHosting->Manager()->IsPresetBeingApplied(); }
+    bool IsPresetBeingApplied() const override { return mOwner.mPresetHosting->IsPresetBeingApplied(); }
     bool IsApplyingState() const override { return mOwner.mPresetHosting->IsRestoringState(); }
     void MarkPresetModified(ParamId id, std::uint32_t slot) override
     {
-        mOwner.mPresetHosting->Manager()->MarkPresetModified(id, static_cast<int>(slot), 0);
+        mOwner.mPresetHosting->MarkPresetModified(id, static_cast<int>(slot), 0);
     }
 
     // ---- IProgramChanges

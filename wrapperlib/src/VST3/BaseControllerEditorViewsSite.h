@@ -6,8 +6,6 @@
 #include "EditorViews/IEditorViewsSite.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Preset/InstrumentTable.h"
-#include "Preset/PresetBrowserController.h"
-#include "Preset/PresetManager.h"
 #include "Slots/SlotValueAnnouncer.h"
 #include "VST3/BaseController.h"
 #include "PresetHosting/PresetHosting.h"
@@ -39,8 +37,7 @@ struct BaseController::EditorViewsSite final : IEditorViewsSite
     }
     std::optional<ParamId> GetLiveSlotReservedInternalId(std::int32_t index, std::uint32_t slot) const override
     {
-        const std::optional<ParamId> id = mOwner.mParams.GetReservedInternalParamId(index, slot);
-        return id && mOwner.mParams.FindParamInterface(*id, 0) != nullptr ? id : std::nullopt;
+        return mOwner.mParams.GetLiveReservedInternalParamId(index, slot);
     }
     bool IsTerminating() const override { return mOwner.IsTerminating(); }
 
@@ -54,9 +51,9 @@ struct BaseController::EditorViewsSite final : IEditorViewsSite
     }
     std::string GetInstrumentSplashName(std::int32_t instrument) override
     {
-        return mOwner.mPresetHosting->Manager()->GetPresetBrowserController().GetInstrumentSplashName(instrument);
+        return mOwner.mPresetHosting->GetInstrumentSplashName(instrument);
     }
-    bool IsSlotPlaying(std::uint32_t slot) const override { return mOwner.mParams.GetSlotState(slot).mInstrumentId != 0; }
+    bool IsSlotPlaying(std::uint32_t slot) const override { return mOwner.mParams.IsSlotPlaying(slot); }
     bool BuildPluginSlotView(std::uint32_t slot, const std::string& instrumentName, bool checkCase) override
     {
         return mOwner.mEditorViews->BuildSlotView(slot, instrumentName, checkCase);

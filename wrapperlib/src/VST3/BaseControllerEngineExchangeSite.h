@@ -28,10 +28,8 @@ struct BaseController::EngineExchangeSite final : IEngineExchangeSite
     explicit EngineExchangeSite(BaseController& owner) : mOwner(owner) {}
 
     bool HasProcessorManager() const override { return mOwner.mEngineHost->Manager() != nullptr; }
-    std::uint32_t GetSlotCount() const override
-    {
-        return mOwner.mEngineHost->Manager() ? mOwner.mEngineHost->Manager()->GetSlotCount() : 0;
-    }
+    // No manager, no slot records: the exchange serves none.
+    std::uint32_t GetSlotCount() const override { return mOwner.mEngineHost->GetProcessorSlotCount().value_or(0); }
     ProcessorInstance& GetPlayingRecord(std::uint32_t slot) override
     {
         return mOwner.mEngineHost->Manager()->GetActiveInstances()[slot];

@@ -5,6 +5,7 @@
 #include "EngineHosting/IEngineHostSite.h"
 #include "EngineStreams/EngineStreamBinder.h"
 #include "HostLink/HostLink.h"
+#include "HostLink/WrapperHostNames.h"
 #include "PresetHosting/PresetHosting.h"
 #include "Processing/AudioProcessing.h"
 #include "Standalone/StandaloneHost.h"
@@ -68,7 +69,7 @@ struct BaseController::EngineHostSite final : IEngineHostSite
     }
     EngineHostKind GetHostKind() const override
     {
-        return {.mVst2Wrapper = mOwner.mHostLink->GetHostName() == HostLink::kVst2WrapperName,
+        return {.mVst2Wrapper = mOwner.mHostLink->GetHostName() == kVst2WrapperName,
                 .mStandalone = mOwner.mHostLink->IsStandalone(),
                 .mAAXWrapper = mOwner.mHostLink->IsAAXWrapper()};
     }

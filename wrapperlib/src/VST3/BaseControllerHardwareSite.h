@@ -60,7 +60,7 @@ struct BaseController::HardwareSite final : IHardwareSite
     bool ToggleLikeFromHardware() override { return mOwner.PresetHost().ToggleLikeFromHardware(); }
     void Undo() override { mOwner.mHistory.GetUndo().Undo(); }
     void Redo() override { mOwner.mHistory.GetUndo().Redo(); }
-    std::uint32_t GetMacroPage() const override { return mOwner.mMacros->Manager().mCurrentPage; }
+    std::uint32_t GetMacroPage() const override { return mOwner.mMacros->GetCurrentPage(); }
     void SelectMacroPageFromHardware(std::uint32_t current, std::uint32_t next) override
     {
         mOwner.mMacros->Manager().SelectSlotFromHardware(current, next);

@@ -4,7 +4,6 @@
 #include "Messages/MessageHandling.h"
 #include "MidiMapping/MidiInputState.h"
 #include "MidiMapping/MidiMapping.h"
-#include "Preset/PresetManager.h"
 #include "PresetHosting/PresetHosting.h"
 #include "Startup/OpeningLoad.h"
 #include "VST3/BaseController.h"
@@ -25,11 +24,7 @@ struct BaseController::HostValueSite final : IHostValueSite
     {
         mOwner.mOpeningLoad->KeepHostValue(id, value);
     }
-    bool IsPresetBeingApplied() const override
-    {
-        const PresetManager* presets = mOwner.mPresetHosting->Manager();
-        return presets != nullptr && presets->IsPresetBeingApplied();
-    }
+    bool IsPresetBeingApplied() const override { return mOwner.mPresetHosting->IsPresetBeingApplied(); }
     bool IsMessageThread() const override { return mOwner.IsMessageThread(); }
     bool HasMessageQueue() const override { return mOwner.mMessageListener != nullptr; }
     void RunOnMessageThreadLater(std::function<void()> work) override

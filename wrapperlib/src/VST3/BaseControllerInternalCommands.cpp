@@ -1,6 +1,6 @@
 // What the reserved parameters' commands (Commands/ReservedParamCommands.h) reach here: the editor's
 // save dialog, the listener they hear the reserved parameters through and the log; and the editor's
-// question whether that listener hears an id, answered by the listener table, not by the commands. Message thread only: changes made elsewhere reach here posted.
+// count of an id's listeners besides that one, answered by the parameters, not by the commands. Message thread only: changes made elsewhere reach here posted.
 
 #include "VST3/BaseController.h"
 #include "EditorViews/MainEditor.h"
@@ -12,6 +12,8 @@
 
 #include "CLog.h"
 #include "CSingleton.h"
+
+#include <cstddef>
 
 namespace Norvane::WrapperLib {
 
@@ -30,9 +32,9 @@ bool BaseController::ReservedCommandsSite::IsPresetSaveDialogShowing() const
     return mOwner.mMainEditor->IsPresetSaveDialogShowing();
 }
 
-bool BaseController::MainEditorSite::IsHeardByReservedCommands(ParamId id) const
+std::size_t BaseController::MainEditorSite::CountListenersBesidesReservedCommands(ParamId id) const
 {
-    return mOwner.mParams.Live().mListeners.IsListening(id, mOwner.mSites->mReservedParamListener);
+    return mOwner.mParams.CountListenersBesides(id, mOwner.mSites->mReservedParamListener);
 }
 
 void BaseController::ReservedCommandsSite::LogCommandFailure(const char* reason)

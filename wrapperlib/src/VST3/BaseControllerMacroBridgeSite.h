@@ -5,7 +5,6 @@
 #include "HostValues/IMacroValueRoad.h"
 #include "MacroBridge/IMacroBridgeSite.h"
 #include "MidiMapping/MidiMapping.h"
-#include "NorvaneProcessor/PlugInsManager.h"
 #include "Preset/PresetManager.h"
 #include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseController.h"
@@ -38,11 +37,10 @@ struct BaseController::MacroBridgeSite final : IMacroBridgeSite
     void SetLearnTargetParamId(std::int32_t id, bool notify) override { mOwner.mMidi->SetLearnTargetParamId(id, notify); }
 
     const JuceNorvaneLib::PresetData* GetCurrentPreset() const override { return mOwner.mPresetHosting->CurrentPreset(); }
-    bool IsCurrentPresetMulti() const override { return mOwner.mPresetHosting->Manager()->IsCurrentPresetMulti(); }
+    bool IsCurrentPresetMulti() const override { return mOwner.mPresetHosting->IsCurrentPresetMulti(); }
     void MarkPresetModified(ParamId id, int slot, int presetGroup) override
     {
-        if (PresetManager* presets = mOwner.mPresetHosting->Manager())
-            presets->MarkPresetModified(id, slot, presetGroup);
+        mOwner.mPresetHosting->MarkPresetModified(id, slot, presetGroup);
     }
     bool IsPresetManagerBusy() const override
     {
@@ -52,8 +50,7 @@ struct BaseController::MacroBridgeSite final : IMacroBridgeSite
 
     std::optional<std::uint32_t> GetEngineSlotCount() const override
     {
-        const PlugInsManager* manager = mOwner.mEngineHost->Manager();
-        return manager != nullptr ? std::optional<std::uint32_t>(manager->GetSlotCount()) : std::nullopt;
+        return mOwner.mEngineHost->GetProcessorSlotCount();
     }
 
     BaseController& mOwner;

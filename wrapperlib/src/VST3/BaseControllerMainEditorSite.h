@@ -60,7 +60,7 @@ struct BaseController::MainEditorSite final : IMainEditorSite
     {
         mOwner.mMacros->Manager().RefreshAllSourceLabels(ignorePageChanges);
     }
-    void StopIgnoringMacroPageChanges() override { mOwner.mMacros->Manager().mIgnorePageChanges = false; }
+    void StopIgnoringMacroPageChanges() override { mOwner.mMacros->StopIgnoringPageChanges(); }
     void CloseSlotView(std::uint32_t slot, bool notify) override { mOwner.mEditorViews->CloseSlotView(slot, notify); }
     bool IsSlotViewOpen(std::uint32_t slot) const override
     {
@@ -95,13 +95,8 @@ struct BaseController::MainEditorSite final : IMainEditorSite
         mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, written);
     }
     std::int32_t GetHostApplicationCode() const override { return mOwner.Host().GetHostApplication(); }
-    std::size_t CountParamListeners(ParamId id) const override
-    {
-        return mOwner.mParams.Live().mListeners.CountListeners(id) +
-               mOwner.mParams.Loading().mListeners.CountListeners(id);
-    }
     // BaseControllerInternalCommands.cpp
-    bool IsHeardByReservedCommands(ParamId id) const override;
+    std::size_t CountListenersBesidesReservedCommands(ParamId id) const override;
     void SetCpuLoadWanted(bool wanted) override { mOwner.mEngineHost->SetCpuLoadWanted(wanted); }
     bool IsCpuLoadWanted() const override
     {
@@ -125,8 +120,7 @@ struct BaseController::MainEditorSite final : IMainEditorSite
     }
     std::optional<ParamId> GetLiveSlotReservedInternalId(std::int32_t index, std::uint32_t slot) const override
     {
-        const std::optional<ParamId> id = mOwner.mParams.GetReservedInternalParamId(index, slot);
-        return id && mOwner.mParams.FindParamInterface(*id, 0) != nullptr ? id : std::nullopt;
+        return mOwner.mParams.GetLiveReservedInternalParamId(index, slot);
     }
 
     void LetGoOfKeptView() override { mOwner.mHostView->LetGoOfKept(); }

@@ -12,8 +12,6 @@
 #include "Preset/DefaultPresetPath.h"
 #include "Preset/PresetFile.h"
 #include "Preset/PresetFileChecks.h"
-#include "Preset/PresetLoader.h"
-#include "Preset/PresetManager.h"
 #include "PresetHosting/PresetHosting.h"
 #include "Startup/IOpeningLoadSite.h"
 #include "State/StateKeeper.h"
@@ -82,13 +80,9 @@ struct BaseController::OpeningLoadSite final : IOpeningLoadSite
     bool HasPresetManager() const override { return mOwner.mPresetHosting->Manager() != nullptr; }
     bool LoadPreset(const JuceNorvaneLib::PresetData& preset, const std::string& listedPath) override
     {
-        return mOwner.mPresetHosting->Manager()->Load(preset, JuceNorvaneLib::PresetLoader::PresetToLoadInfo{.mPath = listedPath});
+        return mOwner.mPresetHosting->LoadPreset(preset, listedPath);
     }
-    void RememberLoadedSound() override
-    {
-        if (mOwner.mPresetHosting->Manager())
-            mOwner.mPresetHosting->Manager()->RememberLoadedSound();
-    }
+    void RememberLoadedSound() override { mOwner.mPresetHosting->RememberLoadedSound(); }
     bool IsRecordingHistory() const override { return mOwner.mHistory.IsRecording(); }
     void SetRecordingHistory(bool on) override { mOwner.mHistory.SetRecording(on, false); }
     void SetHostValue(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override
