@@ -15,8 +15,8 @@
 #include "Widgets/NTopLevelComponent.h"
 
 #include "WindowManagerAtoms.h"
-#include "Standalone/StandaloneHost.h"
 #include "VST3/BaseControllerMessageListener.h"
+#include "VST3/IStandaloneHostLink.h"
 // Names the X11 header takes as macros and the toolkit as its own.
 #undef KeyPress
 #undef KeyRelease
@@ -30,6 +30,7 @@
 #include <public.sdk/source/common/memorystream.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -240,11 +241,17 @@ TEST_F(EditorCommandsTest, TheFocusTimerAsksAgainEachTickUntilTheFocusIsInside)
     CloseEditor(view);
 }
 
-// The standalone application, having brought its window forward for a first start, asks that the
-// welcome popup take the keyboard: a showing popup gets it, a hidden one leaves the focus alone.
+// The standalone application, having brought its window forward for a first start, asks through
+// its link that the welcome popup take the keyboard: a showing popup gets it, a hidden one leaves
+// the focus alone, and with no editor open the request is answered and reaches nothing.
 TEST_F(EditorCommandsTest, TheStandaloneApplicationsFocusRequestGivesTheShownWelcomePopupTheKeyboard)
 {
     BaseController& instrument = MakeInstance();
+    void* object = nullptr;
+    ASSERT_EQ(instrument.queryInterface(kStandaloneHostLinkIid, &object), kResultOk);
+    auto* link = static_cast<IStandaloneHostLink*>(object);
+    constexpr std::int32_t kFocusWelcomePopup = 4;
+    EXPECT_EQ(link->sendStandaloneHostMessage(kFocusWelcomePopup, nullptr), kResultOk) << "no editor is open";
     IPtr<IPlugView> view = OpenEditor(instrument);
     ASSERT_NE(view, nullptr);
     OnMessageThread([&] {
@@ -258,23 +265,23 @@ TEST_F(EditorCommandsTest, TheStandaloneApplicationsFocusRequestGivesTheShownWel
             const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
             return focused != nullptr && (focused == popup || popup->isParentOf(focused));
         };
-        constexpr std::int32_t kFocusWelcomePopup = 4;
         mWindow->setWantsKeyboardFocus(true);
 
         popup->Hide();
         mWindow->grabKeyboardFocus();
-        instrument.Standalone().OnStandaloneHostMessage(kFocusWelcomePopup, nullptr);
+        EXPECT_EQ(link->sendStandaloneHostMessage(kFocusWelcomePopup, nullptr), kResultOk);
         EXPECT_TRUE(mWindow->hasKeyboardFocus(false)) << "a hidden popup took the focus";
 
         popup->Show();
         mWindow->grabKeyboardFocus();
         ASSERT_FALSE(focusInPopup());
-        instrument.Standalone().OnStandaloneHostMessage(kFocusWelcomePopup, nullptr);
+        EXPECT_EQ(link->sendStandaloneHostMessage(kFocusWelcomePopup, nullptr), kResultOk);
         EXPECT_TRUE(focusInPopup());
         popup->Hide();
         mWindow->setWantsKeyboardFocus(false);
     });
     CloseEditor(view);
+    link->release();
 }
 
 TEST_F(EditorCommandsTest, TheEditorSizeResizesTheOpenEditorAndTheHostWindow)

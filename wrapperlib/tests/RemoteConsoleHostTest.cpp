@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,28 @@ TEST_F(RemoteConsoleHostTest, ConsoleHostingHoldsOneConsoleUnderTheNameLastAsked
 
     hosting.Stop();
     EXPECT_EQ(hosting.Held(), nullptr);
+    EXPECT_FALSE(hosting.IsServing());
+}
+
+// The console the standalone application asks for is held under the name asked, or its own; the
+// answer the application tells its user is whether that console serves.
+TEST_F(RemoteConsoleHostTest, TheConsoleTheApplicationAsksForAnswersWhetherItServes)
+{
+    mConsole.reset();
+    ConsoleHosting hosting(*mHost);
+    const std::string name = UniqueConsoleName();
+    EXPECT_TRUE(hosting.StartAsked(name));
+    ASSERT_NE(hosting.Held(), nullptr);
+    EXPECT_EQ(hosting.Held()->GetServer().GetName(), name);
+
+    // Another process may hold the console's own name: the answer follows the console held.
+    const bool ownServes = hosting.StartAsked(std::nullopt);
+    ASSERT_NE(hosting.Held(), nullptr);
+    EXPECT_EQ(hosting.Held()->GetServer().GetName(), ConsoleHosting::kDefaultName);
+    EXPECT_EQ(ownServes, hosting.IsServing());
+
+    // A socket in a folder that is not there cannot listen: the console asked for does not serve.
+    EXPECT_FALSE(hosting.StartAsked("no-such-folder-" + name + "/console"));
     EXPECT_FALSE(hosting.IsServing());
 }
 

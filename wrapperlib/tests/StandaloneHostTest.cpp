@@ -12,8 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -24,7 +22,6 @@
 #include <span>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -56,7 +53,6 @@ public:
     std::pair<std::string, std::string> GetControllerDeviceNames() const override { return mDevices; }
     void KeepChosenInputDevice(std::string device) override { mKeptInputDevices.push_back(std::move(device)); }
     std::pair<std::int32_t, std::int32_t> GetSupportedSampleRatesHz() const override { return mRates; }
-    void OfferAudioSettingsInEditor() override { ++mAudioSettingsOffered; }
     std::optional<ParamId> GetReservedInternalId(std::int32_t index) const override
     {
         return index == ReservedInternal::MidiController && mHasControllerParameter ? std::optional(kControllerId)
@@ -92,28 +88,14 @@ public:
             mChosenControllers.push_back((*mControllerItems)[static_cast<std::size_t>(
                 std::lround(value.GetFloat() * static_cast<float>(mControllerItems->size() - 1)))]);
     }
-    juce::Component* FindOpenEditorWidget(std::string_view name) const override
-    {
-        mAskedWidgets.emplace_back(name);
-        return mWidget;
-    }
-    void StartRemoteConsole(std::optional<std::string_view> name) override
-    {
-        if (mThrow)
-            throw std::runtime_error("no socket");
-        mConsoles.emplace_back(name ? std::optional<std::string>(*name) : std::nullopt);
-    }
-    bool IsRemoteConsoleServing() const override { return mServing; }
 
     std::optional<StandaloneMidiConfig> mConfig;
     std::vector<ControllerDefinition> mControllers;
     std::pair<std::string, std::string> mDevices;
     std::vector<std::string> mKeptInputDevices;
     std::pair<std::int32_t, std::int32_t> mRates{44100, 96000};
-    bool mServing = false;
     bool mThrow = false;
 
-    int mAudioSettingsOffered = 0;
     bool mHasControllerParameter = true;
     std::optional<std::vector<std::string>> mControllerItems{{"None", "Deck", "Pad"}};
     bool mHasTempoParameter = true;
@@ -121,12 +103,9 @@ public:
     // A tempo of 20 to 300 beats a minute, evenly.
     Norvane::MappingTools::PotardMappingHolder mTempoMapping = TempoMapping(20.0f, 300.0f);
     std::map<ParamId, float> mValues;
-    juce::Component* mWidget = nullptr;
 
     std::vector<std::pair<ParamId, float>> mWrites;
     std::vector<std::string> mChosenControllers;
-    mutable std::vector<std::string> mAskedWidgets;
-    std::vector<std::optional<std::string>> mConsoles;
 };
 
 // Keeps each message it hears with its payload written out.
@@ -196,7 +175,6 @@ TEST(StandaloneHost, AnAttachingApplicationHearsWhatWasKeptThenTheValuesAndTheRa
     channel.SendMidiInputPort("lost while nobody listens");
     const std::uint32_t values[] = {7, 9};
     channel.SendValues(2, values);
-    EXPECT_EQ(site.mAudioSettingsOffered, 0);
 
     RecordingApplication application;
     site.mRates = {22050, 192000};
@@ -207,12 +185,10 @@ TEST(StandaloneHost, AnAttachingApplicationHearsWhatWasKeptThenTheValuesAndTheRa
                                          {Notifier::kMinSampleRate, "22050"},
                                          {Notifier::kMaxSampleRate, "192000"}}));
     EXPECT_TRUE(channel.GetPendingValues().empty()) << "the values were handed over once";
-    EXPECT_EQ(site.mAudioSettingsOffered, 1);
 
     // Detached, nothing reaches the application; what must still reach one is kept for the next.
     channel.OnStandaloneHostAttached(nullptr);
     EXPECT_EQ(channel.GetHost(), nullptr);
-    EXPECT_EQ(site.mAudioSettingsOffered, 1);
     channel.SendIntMessage(12);
     RecordingApplication next;
     channel.OnStandaloneHostAttached(&next);
@@ -278,7 +254,7 @@ TEST(StandaloneHost, TheControllersFileSetsUpTheApplicationsPortsWhenItAttaches)
     }
 }
 
-TEST(StandaloneHost, TheApplicationsDevicesTempoAndFocusReachTheInstrument)
+TEST(StandaloneHost, TheApplicationsDevicesAndTempoReachTheInstrument)
 {
     RecordingSite site;
     ControllerDefinition deck;
@@ -333,19 +309,18 @@ TEST(StandaloneHost, TheApplicationsDevicesTempoAndFocusReachTheInstrument)
     channel.OnStandaloneHostMessage(StandaloneHost::kTempo, nullptr);
     EXPECT_EQ(site.mWrites, tempos);
 
-    channel.OnStandaloneHostMessage(StandaloneHost::kFocusFirstStartPopup, nullptr);
-    EXPECT_EQ(site.mAskedWidgets, std::vector<std::string>{"First Start MessagePopup"});
-
     // A message of another number reaches nothing.
-    channel.OnStandaloneHostMessage(99, "Deck MIDI");
+    EXPECT_EQ(channel.OnStandaloneHostMessage(99, "Deck MIDI"), StandaloneHost::Ask{});
     EXPECT_TRUE(site.mChosenControllers.empty());
     EXPECT_EQ(site.mWrites.size(), 4u);
-    EXPECT_EQ(site.mAskedWidgets.size(), 1u);
-    EXPECT_TRUE(site.mConsoles.empty());
 }
 
-TEST(StandaloneHost, TheConsoleStartsUnderAPlainNameOnlyAndTheLinkSaysWhetherItServes)
+// The console's start and the welcome popup's focus are asked of the parts above the channel: it
+// returns them, the console's name only when it is a plain one; the channel's own messages ask
+// nothing of them.
+TEST(StandaloneHost, TheConsoleIsAskedUnderAPlainNameOnlyAndTheLinkSaysWhenHandlingFailed)
 {
+    using Kind = StandaloneHost::Ask::Kind;
     const std::string longest(StandaloneHost::kMaxConsoleNameLength, 'c');
     const std::string tooLong(StandaloneHost::kMaxConsoleNameLength + 1, 'c');
     const std::vector<std::pair<const char*, std::optional<std::string>>> names = {
@@ -364,29 +339,27 @@ TEST(StandaloneHost, TheConsoleStartsUnderAPlainNameOnlyAndTheLinkSaysWhetherItS
         SCOPED_TRACE(requested != nullptr ? requested : "(none)");
         RecordingSite site;
         StandaloneHost channel(site);
-        channel.OnStandaloneHostMessage(StandaloneHost::kStartRemoteConsole, requested);
-        EXPECT_EQ(site.mConsoles, (std::vector<std::optional<std::string>>{started})) << "none: the console's own name";
+        EXPECT_EQ(channel.OnStandaloneHostMessage(StandaloneHost::kStartRemoteConsole, requested),
+                  (StandaloneHost::Ask{.mKind = Kind::kStartRemoteConsole, .mConsoleName = started}))
+            << "none: the console's own name";
+        EXPECT_TRUE(site.mWrites.empty());
     }
 
-    // The link answers false for a console that does not serve and for a message whose handling
-    // failed; any other message handled is true.
+    // The link hands on what a message asks; none for a message whose handling failed.
     RecordingSite site;
     StandaloneHost channel(site);
-    EXPECT_FALSE(channel.HandleLinkMessage(StandaloneHost::kStartRemoteConsole, "Studio"));
-    site.mServing = true;
-    EXPECT_TRUE(channel.HandleLinkMessage(StandaloneHost::kStartRemoteConsole, "Studio"));
-    site.mServing = false;
-    EXPECT_TRUE(channel.HandleLinkMessage(StandaloneHost::kFocusFirstStartPopup, nullptr));
-    EXPECT_TRUE(channel.HandleLinkMessage(99, nullptr));
-    EXPECT_EQ(site.mConsoles.size(), 2u);
+    EXPECT_EQ(channel.HandleLinkMessage(StandaloneHost::kStartRemoteConsole, "Studio"),
+              (StandaloneHost::Ask{.mKind = Kind::kStartRemoteConsole, .mConsoleName = "Studio"}));
+    EXPECT_EQ(channel.HandleLinkMessage(StandaloneHost::kFocusFirstStartPopup, nullptr),
+              (StandaloneHost::Ask{.mKind = Kind::kFocusFirstStartPopup, .mConsoleName = std::nullopt}));
+    EXPECT_EQ(channel.HandleLinkMessage(99, nullptr), StandaloneHost::Ask{});
+    EXPECT_EQ(channel.HandleLinkMessage(StandaloneHost::kTempo, nullptr), StandaloneHost::Ask{});
 
     site.mThrow = true;
-    site.mServing = true;
     site.mControllers.resize(1);
     site.mControllers[0].mName = "Deck";
     site.mControllers[0].mOutputNames = {"Deck MIDI"};
-    EXPECT_FALSE(channel.HandleLinkMessage(StandaloneHost::kStartRemoteConsole, "Studio"));
-    EXPECT_FALSE(channel.HandleLinkMessage(StandaloneHost::kOutputDeviceChosen, "Deck MIDI"));
+    EXPECT_EQ(channel.HandleLinkMessage(StandaloneHost::kOutputDeviceChosen, "Deck MIDI"), std::nullopt);
 }
 
 // The controller opened becomes the instrument's by its place among the controller parameter's
@@ -480,28 +453,6 @@ TEST(StandaloneHost, TheTempoIsWrittenOnItsMappingWithinItsRangeAndOnlyWhenItCha
         channel.OnStandaloneHostMessage(StandaloneHost::kTempo, &tempo);
         EXPECT_TRUE(site.mWrites.empty());
     }
-}
-
-// The welcome popup is asked of the open editor by its name; one that does not show is left alone
-// (one that shows takes the keyboard on a running instrument's desktop window only).
-TEST(StandaloneHost, TheWelcomePopupIsAskedOfTheOpenEditorAndLeftAloneWhileItDoesNotShow)
-{
-    juce::MessageManager::getInstance();
-    {
-        RecordingSite site;
-        StandaloneHost channel(site);
-        channel.OnStandaloneHostMessage(StandaloneHost::kFocusFirstStartPopup, nullptr);
-        EXPECT_EQ(site.mAskedWidgets, std::vector<std::string>{"First Start MessagePopup"}) << "no editor is open";
-
-        juce::Component popup;
-        popup.setWantsKeyboardFocus(true);
-        popup.setSize(40, 30);
-        site.mWidget = &popup;
-        channel.OnStandaloneHostMessage(StandaloneHost::kFocusFirstStartPopup, nullptr);
-        EXPECT_FALSE(popup.hasKeyboardFocus(false)) << "a popup the editor does not show";
-        EXPECT_EQ(site.mAskedWidgets.size(), 2u);
-    }
-    juce::MessageManager::deleteInstance();
 }
 
 } // namespace StandaloneHostTesting

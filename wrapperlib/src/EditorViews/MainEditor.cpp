@@ -8,6 +8,7 @@
 #include "CSingleton.h"
 #include "CTiming.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "DeclarativeUI/SmartComponent.h"
 #include "LookAndFeel/SharedTypefaces.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/DiagnosticLog.h"
@@ -34,6 +35,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace Norvane::WrapperLib {
@@ -54,6 +56,9 @@ bool gMainEditorFirstOpened = false;
 // host code the GUI description may show, divided by this.
 constexpr std::int32_t kMainEditorHostTypeIndex = ReservedInternal::GuiVisible + 1;
 constexpr float kMainEditorHostCodeScale = 47.0f;
+
+// The interface's welcome popup, which the standalone application may ask to take the keyboard.
+constexpr std::string_view kMainEditorFirstStartPopupName = "First Start MessagePopup";
 
 // The attaching of the editor view announces every value to the interface, the hardware
 // controller's name and the page among them: the macros take none of them for a change of
@@ -265,7 +270,7 @@ bool MainEditor::BuildInterface(bool checkCase)
     mGui->mRoot->EmitGuiLoaded();
     // A tree built anew offers the standalone application's audio settings as the old one did.
     if (mSite.HasStandaloneHost())
-        mGui->mRoot->EmitSetAudioSettingsEnabled(true);
+        OfferAudioSettings();
     return built;
 }
 
@@ -409,6 +414,19 @@ JucedUIBuilder* MainEditor::GetOpenEditorBuilder() const
 SmartComponent* MainEditor::FindOpenEditorWidget(std::string_view name) const
 {
     return mSite.GetOpenView() != nullptr ? FindBuiltWidget(name) : nullptr;
+}
+
+void MainEditor::OfferAudioSettings()
+{
+    if (JucedViewComp* root = GetRootView())
+        root->EmitSetAudioSettingsEnabled(true);
+}
+
+void MainEditor::FocusFirstStartPopup()
+{
+    SmartComponent* popup = FindOpenEditorWidget(kMainEditorFirstStartPopupName);
+    if (popup != nullptr && popup->isShowing())
+        popup->grabKeyboardFocus();
 }
 
 bool MainEditor::IsPresetSaveDialogShowing() const

@@ -74,6 +74,12 @@ public:
     JuceNorvaneLib::DeclarativeUI::SmartComponent* FindOpenEditorWidget(std::string_view name) const;
     // Whether the interface's preset save dialog shows (itself, or the popup container it is in).
     bool IsPresetSaveDialogShowing() const;
+    // The standalone application has audio settings of its own: the built interface's settings menu
+    // offers them (nothing while none is built; a tree built anew asks the site).
+    void OfferAudioSettings();
+    // The welcome popup, when the open editor shows it, takes the keyboard (the standalone
+    // application brought its window forward for a first start).
+    void FocusFirstStartPopup();
 
 private:
     void PlaceInterface(JucedBaseView& view, bool buildsNow, bool built);

@@ -5,6 +5,10 @@
 #include "Remote/IConsoleHost.h"
 #include "Remote/RemoteController.h"
 
+#include "CLog.h"
+#include "CSingleton.h"
+
+#include <exception>
 #include <optional>
 
 namespace Norvane::WrapperLib {
@@ -30,6 +34,20 @@ void ConsoleHosting::Start(std::string_view name)
 {
     mConsole.reset();
     mConsole = Create(name);
+}
+
+bool ConsoleHosting::StartAsked(std::optional<std::string_view> name)
+{
+    try
+    {
+        Start(name.value_or(kDefaultName));
+        return IsServing();
+    }
+    catch (const std::exception& error)
+    {
+        CSingleton<CLog>::GetInstance().Log("standalone", CLog::Error, "the console asked for failed: ", error.what());
+        return false;
+    }
 }
 
 void ConsoleHosting::Stop()

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace Norvane::WrapperLib {
@@ -41,6 +42,10 @@ public:
     void Start(std::string_view name);
     // The held console goes; its requests still waiting for the message thread are abandoned.
     void Stop();
+    // The console the standalone application asks for, started under the name asked (none: the
+    // console's own): whether it serves, which the application tells its user; false, logged, when
+    // it could not be made.
+    bool StartAsked(std::optional<std::string_view> name);
     // Null until Start.
     RemoteController* Held() const { return mConsole.get(); }
     bool IsServing() const;

@@ -8,13 +8,8 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
-
-namespace juce {
-class Component;
-}
 
 namespace Norvane::MappingTools {
 class PotardMappingHolder;
@@ -23,9 +18,8 @@ class PotardMappingHolder;
 namespace Norvane::WrapperLib {
 
 // What the channel to the maker's standalone application reaches of its instrument: the hardware
-// controllers' definitions and devices, the supported rates, slot 0's parameters the application
-// sets, the open editor's widgets and the console. The plug-in object answers it for the channel it
-// owns.
+// controllers' definitions and devices, the supported rates and slot 0's parameters the
+// application sets. The plug-in object answers it for the channel it owns.
 //
 // Threads: the message thread.
 class IStandaloneHostSite
@@ -44,9 +38,6 @@ public:
     virtual void KeepChosenInputDevice(std::string device) = 0;
     virtual std::pair<std::int32_t, std::int32_t> GetSupportedSampleRatesHz() const = 0;
 
-    // The editor's settings menu offers the application's audio settings (nothing while no editor
-    // is built).
-    virtual void OfferAudioSettingsInEditor() = 0;
     // Slot 0's reserved parameter of that index (ReservedIdTables); none when the instrument has
     // none.
     virtual std::optional<ParamId> GetReservedInternalId(std::int32_t index) const = 0;
@@ -58,12 +49,6 @@ public:
     virtual std::optional<ParamValue> GetParamValue(ParamId id) const = 0;
     // Sets the value as a host's change would (origin 1).
     virtual void WriteAsHost(ParamId id, const ParamValue& value) = 0;
-    // The open editor's widget of that name, as built (a page still to be made is not made for
-    // it); null while no editor is open or it has no such widget.
-    virtual juce::Component* FindOpenEditorWidget(std::string_view name) const = 0;
-    // The console starts under that name (none: its own), after the one running has gone; may throw.
-    virtual void StartRemoteConsole(std::optional<std::string_view> name) = 0;
-    virtual bool IsRemoteConsoleServing() const = 0;
 
 protected:
     ~IStandaloneHostSite() = default;

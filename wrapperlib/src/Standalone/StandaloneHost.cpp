@@ -7,8 +7,6 @@
 #include "ParamModel/ReservedIdTables.h"
 #include "math/mapping/PotardMappingHolder.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -23,9 +21,6 @@
 namespace Norvane::WrapperLib {
 
 namespace {
-
-// The editor's welcome popup, which the application may ask to take the keyboard.
-constexpr std::string_view kFirstStartPopupName = "First Start MessagePopup";
 
 // Reserved state parameters the application sets.
 constexpr std::int32_t kStandaloneHostTempoIndex = 19;
@@ -69,8 +64,6 @@ void StandaloneHost::OnStandaloneHostAttached(JuceNorvaneLib::IStandaloneHost* h
     const auto [minimum, maximum] = mSite.GetSupportedSampleRatesHz();
     SendOrStore(kMinSampleRate, &minimum, sizeof(minimum));
     SendOrStore(kMaxSampleRate, &maximum, sizeof(maximum));
-    // The application has audio settings of its own: the editor's settings menu offers them.
-    mSite.OfferAudioSettingsInEditor();
 }
 
 void StandaloneHost::SendMidiSetUp(const StandaloneMidiConfig& config)
@@ -104,7 +97,7 @@ void StandaloneHost::SendMidiSetUp(const StandaloneMidiConfig& config)
             SendMidiOutputPort(name);
 }
 
-void StandaloneHost::OnStandaloneHostMessage(std::int32_t messageId, const void* payload)
+StandaloneHost::Ask StandaloneHost::OnStandaloneHostMessage(std::int32_t messageId, const void* payload)
 {
     switch (messageId)
     {
@@ -121,15 +114,14 @@ void StandaloneHost::OnStandaloneHostMessage(std::int32_t messageId, const void*
         break;
     case kFocusFirstStartPopup:
         // The application brought its window forward for a first start.
-        FocusFirstStartPopup();
-        break;
+        return Ask{.mKind = Ask::Kind::kFocusFirstStartPopup, .mConsoleName = std::nullopt};
     case kStartRemoteConsole:
-        StartConsole(payload);
-        break;
+        return ConsoleAsked(payload);
     default:
         CSingleton<CLog>::GetInstance().Log("standalone", CLog::Info, "standalone message ", messageId, " ignored");
         break;
     }
+    return {};
 }
 
 void StandaloneHost::ChooseControllerOfDevice(const std::string& device)
@@ -190,14 +182,7 @@ void StandaloneHost::SetIfChanged(ParamId id, const ParamValue& value)
         mSite.WriteAsHost(id, value);
 }
 
-void StandaloneHost::FocusFirstStartPopup()
-{
-    juce::Component* popup = mSite.FindOpenEditorWidget(kFirstStartPopupName);
-    if (popup != nullptr && popup->isShowing())
-        popup->grabKeyboardFocus();
-}
-
-void StandaloneHost::StartConsole(const void* payload)
+StandaloneHost::Ask StandaloneHost::ConsoleAsked(const void* payload)
 {
     // The payload, when there is one, names the console (a zero-terminated text); the name ends up
     // in the socket's path, so only a plain name is taken.
@@ -209,22 +194,21 @@ void StandaloneHost::StartConsole(const void* payload)
     }
     const bool plain = !requested.empty() && requested.find('/') == std::string_view::npos && requested != "." &&
                        requested != ".." && requested.size() <= kMaxConsoleNameLength;
-    mSite.StartRemoteConsole(plain ? std::optional<std::string_view>(requested) : std::nullopt);
+    return Ask{.mKind = Ask::Kind::kStartRemoteConsole,
+               .mConsoleName = plain ? std::optional<std::string>(requested) : std::nullopt};
 }
 
-bool StandaloneHost::HandleLinkMessage(std::int32_t messageId, const void* payload)
+std::optional<StandaloneHost::Ask> StandaloneHost::HandleLinkMessage(std::int32_t messageId, const void* payload)
 {
     try
     {
-        OnStandaloneHostMessage(messageId, payload);
-        // The application tells its user whether the console it asked for serves.
-        return messageId != kStartRemoteConsole || mSite.IsRemoteConsoleServing();
+        return OnStandaloneHostMessage(messageId, payload);
     }
     catch (const std::exception& error)
     {
         CSingleton<CLog>::GetInstance().Log("standalone", CLog::Error, "standalone message ", messageId,
                                             " failed: ", error.what());
-        return false;
+        return std::nullopt;
     }
 }
 

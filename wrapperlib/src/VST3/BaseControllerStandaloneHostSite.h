@@ -1,15 +1,11 @@
 #pragma once
 
-#include "DeclarativeUI/SmartComponent.h"
-#include "EditorViews/MainEditor.h"
 #include "MidiOut/ControllerDefinitions.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "OutputMidi/OutputMidiHosting.h"
-#include "Remote/ConsoleHosting.h"
 #include "Processing/AudioProcessing.h"
 #include "Standalone/IStandaloneHostSite.h"
 #include "VST3/BaseController.h"
-#include "EditorHost/JucedViewComp.h"
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/BaseParameter.h"
 #include "Params/ParameterDescriptor.h"
@@ -18,7 +14,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -55,11 +50,6 @@ struct BaseController::StandaloneHostSite final : IStandaloneHostSite
         return {rates.MinimumHz(), rates.MaximumHz()};
     }
 
-    void OfferAudioSettingsInEditor() override
-    {
-        if (JucedViewComp* root = mOwner.mMainEditor->GetRootView())
-            root->EmitSetAudioSettingsEnabled(true);
-    }
     std::optional<ParamId> GetReservedInternalId(std::int32_t index) const override
     {
         return mOwner.mParams.GetReservedInternalParamId(index, 0);
@@ -84,15 +74,6 @@ struct BaseController::StandaloneHostSite final : IStandaloneHostSite
         ParamValue written(value);
         mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginHost), id, written);
     }
-    juce::Component* FindOpenEditorWidget(std::string_view name) const override
-    {
-        return mOwner.mMainEditor->FindOpenEditorWidget(name);
-    }
-    void StartRemoteConsole(std::optional<std::string_view> name) override
-    {
-        mOwner.mConsole->Start(name.value_or(ConsoleHosting::kDefaultName));
-    }
-    bool IsRemoteConsoleServing() const override { return mOwner.mConsole->IsServing(); }
 
 private:
     BaseController& mOwner;
