@@ -412,6 +412,11 @@ void PresetManager::SetHardwareFilterMode(float value)
     WriteReserved(kFilterModeParam, value);
 }
 
+void PresetManager::RefreshSmartFilters()
+{
+    GetPresetBrowserController().UpdateSmartFilledControllers(true);
+}
+
 void PresetManager::SetPlaylistPositionParam(double index)
 {
     WriteReservedIndex(kBrowsePositionParam, index);

@@ -2,6 +2,7 @@
 
 #include "Params/ParamIds.h"
 #include "Preset/AsyncPresetLoader.h"
+#include "Preset/IBrowserFilterRefresh.h"
 #include "Preset/IHardwareFilterParams.h"
 #include "Preset/IPresetLoadRequests.h"
 #include "Preset/IPresetManager.h"
@@ -44,6 +45,7 @@ struct PresetFileLoadRequest
 class PresetManager : public JuceNorvaneLib::IPresetManager,
                       public JuceNorvaneLib::ITutorialSettings,
                       public IHardwareFilterParams,
+                      public IBrowserFilterRefresh,
                       public IPresetLoadRequests,
                       public IStatePresetSteps
 {
@@ -135,6 +137,8 @@ public:
     void SetHardwareFilterDisplay(float item) override;
     // "Hardware TonedeckMk2 Filter Mode" to the value as given.
     void SetHardwareFilterMode(float value) override;
+    // The browser's smart filters counted again; throws while there is no browser.
+    void RefreshSmartFilters() override;
     // Reserved host parameter 12 to the index normalised over its value list.
     void SetPlaylistPositionParam(double index) override;
     void SetPlaylistPosition(float index) { SetPlaylistPositionParam(index); }
