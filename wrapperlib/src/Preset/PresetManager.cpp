@@ -417,6 +417,14 @@ void PresetManager::RefreshSmartFilters()
     GetPresetBrowserController().UpdateSmartFilledControllers(true);
 }
 
+void PresetManager::TellCurrentPresetLoaded()
+{
+    if (!mPresetBrowserController)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    mPresetBrowserController->OnPresetLoaded(mCurrentPreset);
+    NotifyPresetLoaded();
+}
+
 void PresetManager::SetPlaylistPositionParam(double index)
 {
     WriteReservedIndex(kBrowsePositionParam, index);

@@ -4,6 +4,7 @@
 #include "Preset/AsyncPresetLoader.h"
 #include "Preset/IBrowserFilterRefresh.h"
 #include "Preset/IHardwareFilterParams.h"
+#include "Preset/ILoadedPresetNews.h"
 #include "Preset/IPresetLoadRequests.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/IStatePresetSteps.h"
@@ -11,6 +12,7 @@
 #include "Preset/MessageThreadCalls.h"
 #include "Preset/PresetApplier.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -46,6 +48,7 @@ class PresetManager : public JuceNorvaneLib::IPresetManager,
                       public JuceNorvaneLib::ITutorialSettings,
                       public IHardwareFilterParams,
                       public IBrowserFilterRefresh,
+                      public ILoadedPresetNews,
                       public IPresetLoadRequests,
                       public IStatePresetSteps
 {
@@ -139,6 +142,12 @@ public:
     void SetHardwareFilterMode(float value) override;
     // The browser's smart filters counted again; throws while there is no browser.
     void RefreshSmartFilters() override;
+
+    // ---- the slots' refresh ----
+    std::size_t GetCurrentPartCount() const override { return mCurrentPreset.mChildren.size(); }
+    // The browser, then the listeners, hear that the current preset is loaded again; throws while
+    // there is no browser.
+    void TellCurrentPresetLoaded() override;
     // Reserved host parameter 12 to the index normalised over its value list.
     void SetPlaylistPositionParam(double index) override;
     void SetPlaylistPosition(float index) { SetPlaylistPositionParam(index); }
