@@ -4,6 +4,7 @@
 #include "Params/ParameterDescriptor.h"
 #include "Params/ParameterDescriptors.h"
 #include "Preset/IPresetController.h"
+#include "Preset/IStateBrowser.h"
 #include "Preset/IUndoSystem.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetBrowserController.h"
@@ -642,6 +643,32 @@ JuceNorvaneLib::PresetData PresetManager::BuildStateRecord()
     PresetParamWrapper wrapper(*this, mApplier);
     wrapper.SetParamFilter(ParamFlags::SavedInState);
     return BuildCurrentPresetData(wrapper, 0, 0);
+}
+
+IStateBrowser* PresetManager::GetStateBrowser() const
+{
+    return dynamic_cast<IStateBrowser*>(mPresetBrowserController.get());
+}
+
+bool PresetManager::LoadStatePreset(const PresetData& preset)
+{
+    mReservedFlag1 = false;
+    mReservedFlag2 = false;
+    PresetToLoadInfo info;
+    info.mAsync = 0;
+    return Load(preset, info);
+}
+
+void PresetManager::TakeStateParts(const PresetData& preset)
+{
+    mCurrentPreset.mChildren = preset.mChildren;
+    mCurrentPreset.mChildLists = preset.mChildLists;
+}
+
+void PresetManager::MarkRestoredPresetModified()
+{
+    mModified = true;
+    PostListenerMessage(kFocusedPresetChanged);
 }
 
 } // namespace Norvane::WrapperLib

@@ -24,6 +24,7 @@
 namespace Norvane::WrapperLib {
 
 class IPresetController;
+class IStateBrowser;
 class PresetParamWrapper;
 
 // A load of a preset file as the browser asks for it.
@@ -171,11 +172,22 @@ public:
 
     // ---- a host's state ----
     PresetData BuildStateRecord() override;
+    const PresetData& GetCurrentPreset() const override { return mCurrentPreset; }
+    bool IsCurrentPresetModified() const override { return mModified; }
+    IStateBrowser* GetStateBrowser() const override;
+    std::string GetStateParamName(std::uint32_t paramId) override { return GetParamName(paramId); }
     std::optional<std::string> FindForbiddenInstruments(const PresetData& preset) override
     {
         return GetLoader().FindForbiddenInstruments(preset);
     }
+    bool SupportsPresetVersion(const PresetData& preset, std::int32_t instrument) override
+    {
+        return IsPresetVersionSupported(preset, instrument);
+    }
     void ResetLoaderForStateRestore() override { GetLoader().ResetForStateRestore(); }
+    bool LoadStatePreset(const PresetData& preset) override;
+    void TakeStateParts(const PresetData& preset) override;
+    void MarkRestoredPresetModified() override;
 
     // ---- undo ----
     JuceNorvaneLib::IUndoSystem* GetUndoSystem() override;
