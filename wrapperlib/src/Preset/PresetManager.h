@@ -4,6 +4,7 @@
 #include "Preset/AsyncPresetLoader.h"
 #include "Preset/IBrowserFilterRefresh.h"
 #include "Preset/IHardwareFilterParams.h"
+#include "Preset/IHardwarePresets.h"
 #include "Preset/ILoadedPresetNews.h"
 #include "Preset/IPresetLoadRequests.h"
 #include "Preset/IPresetManager.h"
@@ -48,6 +49,7 @@ struct PresetFileLoadRequest
 class PresetManager : public JuceNorvaneLib::IPresetManager,
                       public JuceNorvaneLib::ITutorialSettings,
                       public IHardwareFilterParams,
+                      public IHardwarePresets,
                       public IBrowserFilterRefresh,
                       public ILoadedPresetNews,
                       public IPresetLoadRequests,
@@ -141,6 +143,11 @@ public:
     void SetHardwareFilterDisplay(float item) override;
     // "Hardware TonedeckMk2 Filter Mode" to the value as given.
     void SetHardwareFilterMode(float value) override;
+    // ---- the hardware's reads ----
+    JuceNorvaneLib::PresetBrowserController* GetPresetBrowser() const override { return mPresetBrowserController.get(); }
+    const PresetDataId& GetCurrentPresetId() const override { return mCurrentPreset.mId; }
+    // (IsCurrentPresetModified, below, answers the hardware and a host's state alike.)
+
     // The browser's smart filters counted again; throws while there is no browser.
     void RefreshSmartFilters() override;
 
