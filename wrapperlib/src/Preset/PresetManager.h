@@ -3,6 +3,7 @@
 #include "Params/ParamIds.h"
 #include "Preset/AsyncPresetLoader.h"
 #include "Preset/IBrowserFilterRefresh.h"
+#include "Preset/IConsolePresets.h"
 #include "Preset/IHardwareFilterParams.h"
 #include "Preset/IHardwarePresets.h"
 #include "Preset/ILoadedPresetNews.h"
@@ -15,11 +16,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Norvane::WrapperLib {
@@ -53,7 +56,8 @@ class PresetManager : public JuceNorvaneLib::IPresetManager,
                       public IBrowserFilterRefresh,
                       public ILoadedPresetNews,
                       public IPresetLoadRequests,
-                      public IStatePresetSteps
+                      public IStatePresetSteps,
+                      public IConsolePresets
 {
 public:
     using PresetData = JuceNorvaneLib::PresetData;
@@ -195,6 +199,47 @@ public:
     bool LoadStatePreset(const PresetData& preset) override;
     void TakeStateParts(const PresetData& preset) override;
     void MarkRestoredPresetModified() override;
+
+    // ---- the remote console (GetCurrentPreset and GetPresetBrowser, above, answer it too) ----
+    const std::string& GetCurrentPresetPath() const override { return mCurrentPath; }
+    bool IsManagerLoading() override { return IsLoadingPreset() || IsSlotLoading(); }
+    bool IsPreviewing() override { return IsPreviewMode(); }
+    bool IsSoundDesignOn() override { return IsSoundDesignModeEnabled(); }
+    JuceNorvaneLib::SaveResult SavePreset(const PresetData& preset, const JuceNorvaneLib::SaveOptions& options) override
+    {
+        return Save(preset, options);
+    }
+    std::string GetSavePath(const PresetDataId& id) const override { return GetPresetSavePath(id); }
+    std::string DescribeFailedSave(const PresetDataId& id, const JuceNorvaneLib::SaveResult& result) const override
+    {
+        return DescribeSaveFailure(id, result);
+    }
+    JuceNorvaneLib::ExportResult ExportPresets(const std::string& path, std::vector<PresetData> presets) override
+    {
+        return Export(path, std::move(presets));
+    }
+    std::filesystem::path TakeImportedFiles(PresetData& preset, std::vector<JuceNorvaneLib::FileToImport>& files) override
+    {
+        return HandleImportedFiles(preset, files, false);
+    }
+    void PrepareImport(JuceNorvaneLib::ImportSaving& saving, JuceNorvaneLib::StepDeadline& deadline) override
+    {
+        PrepareImportedPart(saving, deadline);
+    }
+    void ListImport(JuceNorvaneLib::ImportSaving& saving, JuceNorvaneLib::StepDeadline& deadline) override
+    {
+        ListImportedPart(saving, deadline);
+    }
+    void SettleImport(JuceNorvaneLib::ImportSaving& saving, JuceNorvaneLib::StepDeadline& deadline) override
+    {
+        SettleImportedPart(saving, deadline);
+    }
+    bool CanConvertSysex() const override { return HasSysexConverter(); }
+    std::vector<std::string> ConvertSysexDump(const std::filesystem::path& dump,
+                                              const std::filesystem::path& folder) override
+    {
+        return ConvertSysexFile(dump, folder);
+    }
 
     // ---- undo ----
     JuceNorvaneLib::IUndoSystem* GetUndoSystem() override;
