@@ -418,6 +418,14 @@ void PresetManager::RefreshSmartFilters()
     GetPresetBrowserController().UpdateSmartFilledControllers(true);
 }
 
+bool PresetManager::ShowConnectedController(const std::string& name)
+{
+    if (mPresetBrowserController == nullptr)
+        return false;
+    mPresetBrowserController->SetConnectedControllerName(name);
+    return true;
+}
+
 void PresetManager::TellCurrentPresetLoaded()
 {
     if (!mPresetBrowserController)

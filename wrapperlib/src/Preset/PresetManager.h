@@ -7,6 +7,7 @@
 #include "Preset/IHardwareFilterParams.h"
 #include "Preset/IHardwarePresets.h"
 #include "Preset/ILoadedPresetNews.h"
+#include "Preset/IMessagePresets.h"
 #include "Preset/IPresetLoadRequests.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/IStatePresetSteps.h"
@@ -55,6 +56,7 @@ class PresetManager : public JuceNorvaneLib::IPresetManager,
                       public IHardwarePresets,
                       public IBrowserFilterRefresh,
                       public ILoadedPresetNews,
+                      public IMessagePresets,
                       public IPresetLoadRequests,
                       public IStatePresetSteps,
                       public IConsolePresets
@@ -154,6 +156,10 @@ public:
 
     // The browser's smart filters counted again; throws while there is no browser.
     void RefreshSmartFilters() override;
+
+    // ---- the message handling ----
+    bool ShowConnectedController(const std::string& name) override;
+    void SetCurrentVariation(std::int32_t index) override { mCurrentPreset.mId.mVariationIdx = index; }
 
     // ---- the slots' refresh ----
     std::size_t GetCurrentPartCount() const override { return mCurrentPreset.mChildren.size(); }
