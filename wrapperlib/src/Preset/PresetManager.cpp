@@ -20,6 +20,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace Norvane::WrapperLib {
 
@@ -416,6 +417,21 @@ void PresetManager::SetHardwareFilterMode(float value)
 void PresetManager::RefreshSmartFilters()
 {
     GetPresetBrowserController().UpdateSmartFilledControllers(true);
+}
+
+void PresetManager::TellListenersPresetLoaded()
+{
+    for (IListener* listener : mListeners)
+        listener->OnPresetLoaded();
+}
+
+void PresetManager::TellListenersManagerChanged()
+{
+    // A listener may leave the manager while it hears of the change (a view closing).
+    const std::vector<IListener*> listeners(mListeners.begin(), mListeners.end());
+    for (IListener* listener : listeners)
+        if (mListeners.contains(listener))
+            listener->OnPresetManagerChanged();
 }
 
 bool PresetManager::ShowConnectedController(const std::string& name)

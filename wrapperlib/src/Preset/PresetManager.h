@@ -157,6 +157,14 @@ public:
     // The browser's smart filters counted again; throws while there is no browser.
     void RefreshSmartFilters() override;
 
+    // ---- the listeners, as the presets' hosting tells them (message thread) ----
+    void AddListener(IListener& listener) { mListeners.insert(&listener); }
+    // Each listener hears that the opening sound is loaded, at once.
+    void TellListenersPresetLoaded();
+    // Each listener hears that the manager changed, at once; one that leaves while another hears is
+    // not told.
+    void TellListenersManagerChanged();
+
     // ---- the message handling ----
     bool ShowConnectedController(const std::string& name) override;
     void SetCurrentVariation(std::int32_t index) override { mCurrentPreset.mId.mVariationIdx = index; }
