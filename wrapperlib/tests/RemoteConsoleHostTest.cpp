@@ -59,7 +59,8 @@ public:
     bool IsManagerLoading() override { return mLoading; }
     bool IsPreviewing() override { return false; }
     bool IsSoundDesignOn() override { return false; }
-    Norvane::JuceNorvaneLib::SaveResult SavePreset(const PresetData&, const Norvane::JuceNorvaneLib::SaveOptions&) override
+    Norvane::JuceNorvaneLib::SaveResult SavePreset(const PresetData&,
+                                                   const Norvane::JuceNorvaneLib::SaveOptions&) override
     {
         return {};
     }

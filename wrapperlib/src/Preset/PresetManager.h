@@ -149,31 +149,6 @@ public:
     void SetHardwareFilterDisplay(float item) override;
     // "Hardware TonedeckMk2 Filter Mode" to the value as given.
     void SetHardwareFilterMode(float value) override;
-    // ---- the hardware's reads ----
-    JuceNorvaneLib::PresetBrowserController* GetPresetBrowser() const override { return mPresetBrowserController.get(); }
-    const PresetDataId& GetCurrentPresetId() const override { return mCurrentPreset.mId; }
-    // (IsCurrentPresetModified, below, answers the hardware and a host's state alike.)
-
-    // The browser's smart filters counted again; throws while there is no browser.
-    void RefreshSmartFilters() override;
-
-    // ---- the listeners, as the presets' hosting tells them (message thread) ----
-    void AddListener(IListener& listener) { mListeners.insert(&listener); }
-    // Each listener hears that the opening sound is loaded, at once.
-    void TellListenersPresetLoaded();
-    // Each listener hears that the manager changed, at once; one that leaves while another hears is
-    // not told.
-    void TellListenersManagerChanged();
-
-    // ---- the message handling ----
-    bool ShowConnectedController(const std::string& name) override;
-    void SetCurrentVariation(std::int32_t index) override { mCurrentPreset.mId.mVariationIdx = index; }
-
-    // ---- the slots' refresh ----
-    std::size_t GetCurrentPartCount() const override { return mCurrentPreset.mChildren.size(); }
-    // The browser, then the listeners, hear that the current preset is loaded again; throws while
-    // there is no browser.
-    void TellCurrentPresetLoaded() override;
     // Reserved host parameter 12 to the index normalised over its value list.
     void SetPlaylistPositionParam(double index) override;
     void SetPlaylistPosition(float index) { SetPlaylistPositionParam(index); }
@@ -194,6 +169,36 @@ public:
     void RememberLoadedSound();
     // A restored state that was edited: no sound of this preset is known unedited.
     void ForgetLoadedSound() override { mLoadedSound.reset(); }
+
+    // ---- the hardware's reads ----
+    JuceNorvaneLib::PresetBrowserController* GetPresetBrowser() const override
+    {
+        return mPresetBrowserController.get();
+    }
+    const PresetDataId& GetCurrentPresetId() const override { return mCurrentPreset.mId; }
+    // (IsCurrentPresetModified, below, answers the hardware and a host's state alike.)
+
+    // ---- the services ----
+    // The browser's smart filters counted again; throws while there is no browser.
+    void RefreshSmartFilters() override;
+
+    // ---- the listeners, as the presets' hosting tells them (message thread) ----
+    void AddListener(IListener& listener) { mListeners.insert(&listener); }
+    // Each listener hears that the opening sound is loaded, at once.
+    void TellListenersPresetLoaded();
+    // Each listener hears that the manager changed, at once; one that leaves while another hears is
+    // not told.
+    void TellListenersManagerChanged();
+
+    // ---- the message handling ----
+    bool ShowConnectedController(const std::string& name) override;
+    void SetCurrentVariation(std::int32_t index) override { mCurrentPreset.mId.mVariationIdx = index; }
+
+    // ---- the slots' refresh ----
+    std::size_t GetCurrentPartCount() const override { return mCurrentPreset.mChildren.size(); }
+    // The browser, then the listeners, hear that the current preset is loaded again; throws while
+    // there is no browser.
+    void TellCurrentPresetLoaded() override;
 
     // ---- a host's state ----
     PresetData BuildStateRecord() override;
@@ -232,7 +237,8 @@ public:
     {
         return Export(path, std::move(presets));
     }
-    std::filesystem::path TakeImportedFiles(PresetData& preset, std::vector<JuceNorvaneLib::FileToImport>& files) override
+    std::filesystem::path TakeImportedFiles(PresetData& preset,
+                                            std::vector<JuceNorvaneLib::FileToImport>& files) override
     {
         return HandleImportedFiles(preset, files, false);
     }
