@@ -5,7 +5,6 @@
 
 #include "DynamicLibrary.h"
 #include "Params/ParamChangeOrigin.h"
-#include "Preset/BasicPresetManager.h"
 #include "actions/ActionOriginCounter.h"
 #include "actions/IActionsController.h"
 #include "actions/IParamAction.h"
@@ -55,7 +54,7 @@ public:
             return found == mNames.end() ? kNoParamId : found->second;
         };
     }
-    Norvane::JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return mPresetManager.get(); }
+    bool HasPresets() const override { return mHasPresets; }
     std::string GetUserSamplesFolder() const override { return mUserSamplesFolder; }
 
     // A change made from outside the actions (an edit, a preset load).
@@ -80,8 +79,7 @@ public:
     std::map<ParamId, std::vector<IParamListener*>> mListeners;
     std::vector<Change> mChanges;
     ActionOriginCounter mOrigins;
-    std::unique_ptr<Norvane::JuceNorvaneLib::IPresetManager> mPresetManager =
-        std::make_unique<Norvane::JuceNorvaneLib::BasicPresetManager>();
+    bool mHasPresets = true;
     std::string mUserSamplesFolder;
 };
 

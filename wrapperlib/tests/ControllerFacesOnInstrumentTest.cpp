@@ -46,8 +46,7 @@ TEST_F(ControllerFacesOnInstrumentTest, TheActionsFaceNumbersNewActionsInTurnAnd
         EXPECT_EQ(actions.GetParamValue(volume), written);
         EXPECT_EQ(actions.GetParamValue(kNoParamId), std::nullopt);
 
-        EXPECT_NE(actions.GetPresetManager(), nullptr);
-        EXPECT_EQ(actions.GetPresetManager(), instrument.PresetHost().Manager());
+        EXPECT_TRUE(actions.HasPresets());
         EXPECT_EQ(actions.GetUserSamplesFolder(), "");
     });
 }

@@ -3,6 +3,7 @@
 
 #include "Instruments/InstrumentTable.h"
 #include "ParamModel/VstParam.h"
+#include "Preset/IBrowserFilterRefresh.h"
 #include "Services/ControllerServices.h"
 #include "Services/IControllerServicesSite.h"
 #include "TempFolder.h"
@@ -23,6 +24,14 @@ using namespace Norvane::WrapperLib;
 
 constexpr InstrumentId kServicesInstrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
 
+class CountingFilterRefresh final : public IBrowserFilterRefresh
+{
+public:
+    void RefreshSmartFilters() override { ++mRefreshes; }
+
+    int mRefreshes = 0;
+};
+
 class FakeServicesSite final : public IControllerServicesSite
 {
 public:
@@ -34,7 +43,7 @@ public:
         const auto found = mHostParameters.find(id);
         return found == mHostParameters.end() ? nullptr : found->second;
     }
-    Norvane::JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return nullptr; }
+    IBrowserFilterRefresh* GetBrowserFilterRefresh() const override { return mFilters; }
     std::string GetDesktopFolder() const override { return "/home/musician/Desktop"; }
     bool WriteParameterNames(const std::string& path, InstrumentId instrument) override
     {
@@ -55,6 +64,7 @@ public:
     std::vector<std::pair<std::string, InstrumentId>> mWritten;
     std::set<std::int32_t> mStateIndices;
     std::map<std::int32_t, float> mStates;
+    IBrowserFilterRefresh* mFilters = nullptr;
 };
 
 TEST(ControllerServicesOnSite, ParamNamesGoToThePathOrTheDesktopForTheSlotsInstrument)
@@ -130,6 +140,16 @@ TEST(ControllerServicesOnSite, BrowserRefreshIsRefusedBeforeThePresetManager)
     FakeServicesSite site;
     ControllerServices services(site);
     EXPECT_THROW(services.RefreshBrowserFilters(), std::runtime_error);
+}
+
+TEST(ControllerServicesOnSite, BrowserRefreshCountsTheFiltersOnceThePresetManagerIsMade)
+{
+    FakeServicesSite site;
+    CountingFilterRefresh filters;
+    site.mFilters = &filters;
+    ControllerServices services(site);
+    services.RefreshBrowserFilters();
+    EXPECT_EQ(filters.mRefreshes, 1);
 }
 
 // The whole-mono state (9) follows both sides (10 input, 11 output); the answer tells whether the

@@ -59,7 +59,7 @@ public:
     const ParameterModel& Params() const override { return mParams; }
     IParamChanges& Changes() override { return mRoad; }
 
-    Norvane::JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return mPresets.get(); }
+    IHardwarePresets* GetHardwarePresets() const override { return mPresets.get(); }
     IHardwareFilterParams* GetHardwareFilterParams() const override { return mPresets.get(); }
     IControllerPortCommands* GetControllerPort() const override { return nullptr; }
     IHardwareSurface* GetOutputHWManager() const override { return mHardware.get(); }

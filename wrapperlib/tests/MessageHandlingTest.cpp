@@ -114,7 +114,7 @@ public:
     void OnPartButtonLongPress() override { Note("part button long press"); }
     juce::Component* GetRootView() const override { return mRoot; }
     void StopTimer(int timerId) override { Note("stop " + std::to_string(timerId)); }
-    Norvane::JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return mPresets.get(); }
+    IMessagePresets* GetMessagePresets() const override { return mPresets.get(); }
 
     std::optional<ParamId> GetMidiControllerParamId() const override { return mControllerId; }
     std::vector<std::string> GetParamItems(ParamId /*id*/) const override { return mControllerItems; }

@@ -16,6 +16,9 @@
 #include "Params/ParamIdLookup.h"
 #include "PerformanceManagerImpl.h"
 #include "Params/ParamValue.h"
+#include "Preset/IConsolePresets.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/PresetData.h"
 #include "RecordedChangeRoad.h"
 #include "Remote/ConsoleHosting.h"
 #include "Remote/IConsoleHost.h"
@@ -29,6 +32,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,8 +46,54 @@ using ChangeRoadTestSupport::RecordedRoutes;
 using ChangeRoadTestSupport::RoadCore;
 using DescriptionTestSupport::kInstrument;
 
-// What a console reaches besides the parameters, the road and the macros is absent here: no
-// presets, no engines, no editor, no standalone application attached.
+// The console's presets reduced to what the preset queries read: the preset in force and whether
+// a load runs. Nothing here saves, exports or imports.
+class QueriedConsolePresets final : public IConsolePresets
+{
+public:
+    using PresetData = Norvane::JuceNorvaneLib::PresetData;
+    using PresetDataId = Norvane::JuceNorvaneLib::PresetDataId;
+
+    const PresetData& GetCurrentPreset() const override { return mCurrent; }
+    const std::string& GetCurrentPresetPath() const override { return mPath; }
+    Norvane::JuceNorvaneLib::PresetBrowserController* GetPresetBrowser() const override { return nullptr; }
+    bool IsManagerLoading() override { return mLoading; }
+    bool IsPreviewing() override { return false; }
+    bool IsSoundDesignOn() override { return false; }
+    Norvane::JuceNorvaneLib::SaveResult SavePreset(const PresetData&,
+                                                   const Norvane::JuceNorvaneLib::SaveOptions&) override
+    {
+        return {};
+    }
+    std::string GetSavePath(const PresetDataId&) const override { return {}; }
+    std::string DescribeFailedSave(const PresetDataId&, const Norvane::JuceNorvaneLib::SaveResult&) const override
+    {
+        return {};
+    }
+    Norvane::JuceNorvaneLib::ExportResult ExportPresets(const std::string&, std::vector<PresetData>) override
+    {
+        return {};
+    }
+    std::filesystem::path TakeImportedFiles(PresetData&, std::vector<Norvane::JuceNorvaneLib::FileToImport>&) override
+    {
+        return {};
+    }
+    void PrepareImport(Norvane::JuceNorvaneLib::ImportSaving&, Norvane::JuceNorvaneLib::StepDeadline&) override {}
+    void ListImport(Norvane::JuceNorvaneLib::ImportSaving&, Norvane::JuceNorvaneLib::StepDeadline&) override {}
+    void SettleImport(Norvane::JuceNorvaneLib::ImportSaving&, Norvane::JuceNorvaneLib::StepDeadline&) override {}
+    bool CanConvertSysex() const override { return false; }
+    std::vector<std::string> ConvertSysexDump(const std::filesystem::path&, const std::filesystem::path&) override
+    {
+        return {};
+    }
+
+    PresetData mCurrent;
+    std::string mPath;
+    bool mLoading = false;
+};
+
+// What a console reaches besides the parameters, the road and the macros is absent here unless a
+// test gives the presets: no presets, no engines, no editor, no standalone application attached.
 class SmallConsoleHost final : public IConsoleHost
 {
 public:
@@ -54,7 +105,7 @@ public:
     IParamReads& Params() override { return mParams; }
     IChangeRoad& Changes() override { return mChanges; }
     const IMacroMappingReads& Macros() const override { return mMacros; }
-    Norvane::JuceNorvaneLib::IPresetManager* GetPresetManager() override { return nullptr; }
+    IConsolePresets* GetConsolePresets() override { return mPresets; }
     IPresetLoadRequests* GetPresetLoads() override { return nullptr; }
     const PresetBrowserStarter* GetPresetBrowserStarter() const override { return nullptr; }
     IEngineCacheConfig* GetEngineCacheConfig() override { return nullptr; }
@@ -65,6 +116,8 @@ public:
     JucedUIBuilder* GetOpenEditorBuilder() const override { return nullptr; }
     JucedViewComp* GetRootView() const override { return nullptr; }
     Norvane::JuceNorvaneLib::StandaloneHostNotifier& StandaloneApplication() override { return mApplication; }
+
+    IConsolePresets* mPresets = nullptr;
 
 private:
     ParameterModel& mParams;
@@ -152,6 +205,44 @@ TEST_F(RemoteConsoleHostTest, ParameterCommandsSetAndReadTheModelThroughTheRoad)
         EXPECT_EQ(Performed("Cutoff"), c.told);
     }
     EXPECT_FLOAT_EQ(ValueOf("Reso"), 0.1f);
+}
+
+// The preset queries answer from the presets the console is handed: the preset in force and its
+// parts by name and bank, whether a load runs, and a refusal of each while there are none.
+TEST_F(RemoteConsoleHostTest, PresetQueriesAnswerFromTheConsolesPresetsOrRefuseWithoutThem)
+{
+    QueriedConsolePresets presets;
+    presets.mCurrent.mId.mName = "Glass Pad";
+    presets.mCurrent.mId.mBank = "Factory";
+    presets.mLoading = true;
+    const struct
+    {
+        bool given;
+        std::size_t parts;
+        const char* request;
+        const char* reply;
+    } cases[] = {
+        {false, 0, "get_preset", "Error: no preset manager"},
+        {false, 0, "is_loading_preset", "Error: no access to preset manager."},
+        {true, 0, "get_preset", "Glass Pad\nFactory"},
+        {true, 0, "get_preset1", "Error: this instrument has no parts."},
+        {true, 2, "get_preset2", "Part Two\nUser"},
+        {true, 0, "is_loading_preset", "true"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.request);
+        presets.mCurrent.mChildren.assign(c.parts, {});
+        if (c.parts == 2)
+        {
+            presets.mCurrent.mChildren[1].mName = "Part Two";
+            presets.mCurrent.mChildren[1].mBank = "User";
+        }
+        mHost->mPresets = c.given ? &presets : nullptr;
+        EXPECT_EQ(mConsole->ExecuteCommand(c.request), c.reply);
+    }
+    presets.mLoading = false;
+    EXPECT_EQ(mConsole->ExecuteCommand("is_loading_preset"), "false");
 }
 
 // What the console's set sends down the road, on a road that only records: each value it reads as

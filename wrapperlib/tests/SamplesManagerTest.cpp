@@ -112,7 +112,7 @@ TEST_F(SamplesManagerTest, CreationRefusals)
                   "[SamplesManager] You need to add the current instrumentId to JuceNorvaneLib::UsesSamples"),
               0u);
     mContext.mInstrumentId = kSampler;
-    mController.mPresetManager.reset();
+    mController.mHasPresets = false;
     EXPECT_EQ(Error("<samplesmanager/>").find("[SamplesManager] Preset Manager not initialized"), 0u);
     mContext.mController = nullptr;
     EXPECT_EQ(Error("<samplesmanager/>").find("[SamplesManager] Controller not initialized"), 0u);

@@ -17,6 +17,7 @@
 #include "Params/ParamIdLookup.h"
 #include "Params/ParamListener.h"
 #include "Params/ParamValue.h"
+#include "Preset/ILoadedPresetNews.h"
 #include "Preset/InstrumentTable.h"
 #include "Slots/ISlotHostingSite.h"
 #include "Slots/SlotHosting.h"
@@ -26,9 +27,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,6 +43,27 @@ using DescriptionTestSupport::kInstrument;
 
 // Every call the hosting makes of the instrument written down in order; the parts' views as the
 // test opens them.
+// The presets' side of a refresh, written into the same call list as the site's steps so that
+// the order shows; throws as the preset manager does while it has no browser.
+class RecordingPresetNews final : public ILoadedPresetNews
+{
+public:
+    explicit RecordingPresetNews(std::vector<std::string>& calls) : mCalls(calls) {}
+    std::size_t GetCurrentPartCount() const override { return mParts; }
+    void TellCurrentPresetLoaded() override
+    {
+        if (!mHasBrowser)
+            throw std::runtime_error("no browser");
+        mCalls.push_back("preset loaded");
+    }
+
+    std::size_t mParts = 0;
+    bool mHasBrowser = true;
+
+private:
+    std::vector<std::string>& mCalls;
+};
+
 class RecordingSlotSite final : public ISlotHostingSite
 {
 public:
@@ -125,7 +149,7 @@ public:
     {
         mCalls.push_back("build view " + std::to_string(slot) + " " + instrumentName);
     }
-    Norvane::JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return nullptr; }
+    ILoadedPresetNews* GetLoadedPresetNews() const override { return mPresets; }
 
     std::vector<std::string> mCalls;
     std::array<bool, kSlotCount> mOpenViews{};
@@ -133,6 +157,8 @@ public:
     MultiCoreRequest mMultiCore;
     // Null unless a test gives the engine's slots.
     PlugInsManager* mPlugIns = nullptr;
+    // Null unless a test gives the presets.
+    ILoadedPresetNews* mPresets = nullptr;
 
 private:
     ParameterModel& mParams;
@@ -361,6 +387,32 @@ TEST_F(SlotHostingTest, ARefreshAnnouncesTheAwaitingSlotsAndASilentActionResetsT
 
     mSite.mCalls.clear();
     EXPECT_FALSE(mSlots.UpdateSlots(SlotHosting::kSlotCount, kOriginSilentAction));
+    EXPECT_TRUE(mSite.mCalls.empty());
+}
+
+// After a silent action the presets hear that the current preset is loaded again, once the open
+// part views are built; without a browser that is refused after the views, and a refresh of
+// another kind tells them nothing.
+TEST_F(SlotHostingTest, ASilentActionTellsThePresetsTheirPresetIsLoadedAfterThePartViews)
+{
+    RecordingPresetNews presets(mSite.mCalls);
+    mSite.mPresets = &presets;
+    mModel.Live().mSlots[1].mInstrumentId = kInstrument;
+    mModel.Live().mSlots[1].mRefresh = false;
+    mSite.mOpenViews = {false, true, false};
+    const std::string view = "build view 1 " + Norvane::JuceNorvaneLib::GetInstrumentName(kInstrument, true);
+
+    mSite.mCalls.clear();
+    EXPECT_TRUE(mSlots.UpdateSlots(1, kOriginSilentAction));
+    EXPECT_EQ(mSite.mCalls, (std::vector<std::string>{view, "preset loaded"}));
+
+    mSite.mCalls.clear();
+    presets.mHasBrowser = false;
+    EXPECT_THROW(mSlots.UpdateSlots(1, kOriginSilentAction), std::runtime_error);
+    EXPECT_EQ(mSite.mCalls, (std::vector<std::string>{view}));
+
+    mSite.mCalls.clear();
+    EXPECT_TRUE(mSlots.UpdateSlots(1, kOriginSilent));
     EXPECT_TRUE(mSite.mCalls.empty());
 }
 

@@ -39,7 +39,6 @@ using Norvane::JuceNorvaneLib::PresetData;
 class RecordingStateSite final : public IStateSite
 {
 public:
-    Norvane::JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return mPresets.get(); }
     IStatePresetSteps* GetStatePresetSteps() const override { return mPresets.get(); }
     bool IsInitialized() const override { return mInitialized; }
     bool IsMidiConfigModified() const override { return mMidiConfigModified; }

@@ -155,7 +155,11 @@ void HardwareBrowserAdaptor::LoadFirstResult()
 
 std::optional<HardwarePreset> HardwareBrowserAdaptor::GetCurrentResult() const
 {
-    Browser& browser = RequireBrowser(mPresets);
+    return CurrentResultOf(RequireBrowser(mPresets));
+}
+
+std::optional<HardwarePreset> HardwareBrowserAdaptor::CurrentResultOf(Browser& browser)
+{
     if (browser.IsPlaylistMode())
         return PlaylistEntryPreset(browser);
     return RowPreset(browser, browser.GetPendingRow() >= 0 ? browser.GetPendingRow() : browser.GetCurrentRow());

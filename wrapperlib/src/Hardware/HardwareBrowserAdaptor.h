@@ -8,6 +8,9 @@
 namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
 }
+namespace Norvane::JuceNorvaneLib::Browser {
+class PresetBrowserController;
+}
 
 namespace Norvane::WrapperLib {
 
@@ -32,6 +35,8 @@ public:
     void LoadPendingPreset() override;
     void LoadFirstResult() override;
     std::optional<HardwarePreset> GetCurrentResult() const override;
+    // What GetCurrentResult answers, of a browser the caller already holds.
+    static std::optional<HardwarePreset> CurrentResultOf(JuceNorvaneLib::Browser::PresetBrowserController& browser);
     bool IsPlaylistMode() const override;
     PlaylistTexts GetPlaylistTexts() const override;
     int GetBrowsedPart() const override { return 0; }

@@ -11,7 +11,7 @@
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
-#include "Preset/IPresetManager.h"
+#include "Preset/IHardwarePresets.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Hardware/HardwareBrowserAdaptor.h"
 #include "Hardware/OutputHWBrowseAdaptor.h"
@@ -47,11 +47,11 @@ bool IsPart(std::int32_t part)
 }
 
 // Throws while the preset manager has no browser; null for a browser the hardware cannot drive.
-Browser* RequireBrowser(JuceNorvaneLib::IPresetManager& presets)
+Browser* RequireCommandsBrowser(const IHardwarePresets& presets)
 {
-    if (presets.mPresetBrowserController == nullptr)
+    if (presets.GetPresetBrowser() == nullptr)
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");
-    return dynamic_cast<Browser*>(presets.mPresetBrowserController.get());
+    return dynamic_cast<Browser*>(presets.GetPresetBrowser());
 }
 
 std::string ItemText(const BaseParameter& parameter, std::int32_t index)
@@ -158,7 +158,7 @@ void HardwareCommands::StepHardwareSelectorParam(std::int32_t steps)
 
 void HardwareCommands::BrowseFiltersFromHardware(std::int32_t steps, float fraction, bool flag)
 {
-    if (mSite.GetPresetManager() == nullptr || steps == 0)
+    if (mSite.GetHardwarePresets() == nullptr || steps == 0)
         return;
     Browser* browser = StartHardwareBrowser();
     if (browser == nullptr)
@@ -172,16 +172,16 @@ void HardwareCommands::BrowseFiltersFromHardware(std::int32_t steps, float fract
 
 void HardwareCommands::RefreshHiddenBrowser()
 {
-    if (mSite.GetPresetManager() == nullptr)
+    if (mSite.GetHardwarePresets() == nullptr)
         return;
-    RequireBrowser(*mSite.GetPresetManager());
+    RequireCommandsBrowser(*mSite.GetHardwarePresets());
     // The browser's result rows are what both the hardware and the editor read; there is no
     // separate hidden list to bring up to date.
 }
 
 HardwareCommands::Browser* HardwareCommands::TakeValidateRelease(bool pressed)
 {
-    if (mSite.GetPresetManager() == nullptr)
+    if (mSite.GetHardwarePresets() == nullptr)
         return nullptr;
     Browser* browser = StartHardwareBrowser();
     if (browser == nullptr)
@@ -212,13 +212,13 @@ void HardwareCommands::ValidateFilterFromHardware(bool pressed)
 
 void HardwareCommands::BrowsePresetsFromHardware(std::int32_t steps, float fraction)
 {
-    if (mSite.GetPresetManager() == nullptr)
+    if (mSite.GetHardwarePresets() == nullptr)
         return;
     Browser* browser = StartHardwareBrowser();
     if (browser == nullptr || steps == 0)
         return;
     browser->GetPresetAtOffset(steps, fraction);
-    const std::optional<HardwarePreset> shown = HardwareBrowserAdaptor(*mSite.GetPresetManager()).GetCurrentResult();
+    const std::optional<HardwarePreset> shown = HardwareBrowserAdaptor::CurrentResultOf(*browser);
     if (!shown || shown->mName.empty())
         return;
     if (mSite.GetOutputHWManager() != nullptr)
@@ -238,7 +238,7 @@ void HardwareCommands::ValidatePresetFromHardware(bool pressed)
     Browser* browser = TakeValidateRelease(pressed);
     if (browser == nullptr)
         return;
-    const std::optional<HardwarePreset> selected = HardwareBrowserAdaptor(*mSite.GetPresetManager()).GetCurrentResult();
+    const std::optional<HardwarePreset> selected = HardwareBrowserAdaptor::CurrentResultOf(*browser);
     if (!selected)
         return;
     // The browser here browses whole presets (no part target): the selection is loaded as a whole.

@@ -10,7 +10,7 @@
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
-#include "Preset/IPresetManager.h"
+#include "Preset/IHardwarePresets.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include "CLog.h"
@@ -35,11 +35,11 @@ constexpr ParamId kKeyCount = 128;
 // The relative encoder's rest position, 64/127.
 constexpr float kEncoderRest = 64.0f / 127.0f;
 
-Browser* ReadyBrowser(JuceNorvaneLib::IPresetManager* presets)
+Browser* ReadyBrowser(const IHardwarePresets* presets)
 {
-    if (presets == nullptr || presets->mPresetBrowserController == nullptr)
+    if (presets == nullptr || presets->GetPresetBrowser() == nullptr)
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");
-    return dynamic_cast<Browser*>(presets->mPresetBrowserController.get());
+    return dynamic_cast<Browser*>(presets->GetPresetBrowser());
 }
 
 } // namespace
@@ -72,7 +72,7 @@ bool HardwareCommands::HandleHardwareBrowsingCommand(ParamId id, const ParamValu
         const auto flags = mSite.GetControllerPort()->FindController(mSite.GetHardwareControllerName()).mFlags;
         if ((flags & ControllerFlags::FixBrowsingParams) != 0)
         {
-            ReadyBrowser(mSite.GetPresetManager());
+            ReadyBrowser(mSite.GetHardwarePresets());
             const bool browse = id == vst(Command::BrowsePreset) || id == vst(Command::BrowseFilter);
             if (IsHardwareShiftHeld())
                 command = vst(browse ? Command::BrowseFilter : Command::ValidateFilter);
@@ -90,7 +90,7 @@ bool HardwareCommands::HandleHardwareBrowsingCommand(ParamId id, const ParamValu
     {
         if (gated)
             return true;
-        Browser* browser = ReadyBrowser(mSite.GetPresetManager());
+        Browser* browser = ReadyBrowser(mSite.GetHardwarePresets());
         if (v() == kEncoderRest || v() == 0.0f || browser == nullptr)
             return false;
         const long r = std::min(std::lround(v() * 127.0f), 65L);
@@ -142,7 +142,7 @@ bool HardwareCommands::HandleHardwareBrowsingCommand(ParamId id, const ParamValu
     {
         if (gated)
             return true;
-        Browser* browser = ReadyBrowser(mSite.GetPresetManager());
+        Browser* browser = ReadyBrowser(mSite.GetHardwarePresets());
         if (v() == 0.0f)
             return true;
         if (browser != nullptr)
@@ -155,7 +155,7 @@ bool HardwareCommands::HandleHardwareBrowsingCommand(ParamId id, const ParamValu
     {
         if (gated)
             return true;
-        Browser* browser = ReadyBrowser(mSite.GetPresetManager());
+        Browser* browser = ReadyBrowser(mSite.GetHardwarePresets());
         CSingleton<CLog>::GetInstance().Log("midi", CLog::Warning, "[MidiController] SHIFT ", v());
         if (browser != nullptr)
             browser->GetHardwareButtons().mShift = v() != 0.0f;
@@ -170,7 +170,7 @@ bool HardwareCommands::HandleHardwareBrowsingCommand(ParamId id, const ParamValu
     {
         if (!fromMidi)
             return true;
-        Browser* browser = ReadyBrowser(mSite.GetPresetManager());
+        Browser* browser = ReadyBrowser(mSite.GetHardwarePresets());
         if (v() >= 0.5f && browser != nullptr)
             browser->ClearFilters(true);
         return false;
@@ -179,7 +179,7 @@ bool HardwareCommands::HandleHardwareBrowsingCommand(ParamId id, const ParamValu
     {
         if (gated)
             return true;
-        ReadyBrowser(mSite.GetPresetManager());
+        ReadyBrowser(mSite.GetHardwarePresets());
         if (v() >= 0.5f && mSite.GetOutputHWManager() != nullptr)
             mSite.GetOutputHWManager()->LeaveFilters();
         return false;
@@ -191,7 +191,7 @@ bool HardwareCommands::HandleHardwareBrowsingCommand(ParamId id, const ParamValu
     {
         if (!fromMidi || v() < 0.5f)
             return true;
-        ReadyBrowser(mSite.GetPresetManager());
+        ReadyBrowser(mSite.GetHardwarePresets());
         if (mSite.GetControllerPort() != nullptr)
             mSite.GetControllerPort()->SendCurrentValues();
         return false;

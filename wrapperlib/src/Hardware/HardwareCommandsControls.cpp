@@ -9,7 +9,7 @@
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
-#include "Preset/IPresetManager.h"
+#include "Preset/IHardwarePresets.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include "CLog.h"
@@ -51,10 +51,10 @@ bool IsHardwareControlOn(const ParamValue& value)
 
 void HardwareCommands::SaveFromHardware()
 {
-    JuceNorvaneLib::IPresetManager* presets = mSite.GetPresetManager();
-    if (presets == nullptr || !presets->mModified)
+    const IHardwarePresets* presets = mSite.GetHardwarePresets();
+    if (presets == nullptr || !presets->IsCurrentPresetModified())
         return;
-    auto* browser = dynamic_cast<Browser*>(presets->mPresetBrowserController.get());
+    auto* browser = dynamic_cast<Browser*>(presets->GetPresetBrowser());
     if (browser != nullptr && browser->CanSavePreset())
         browser->RequestToolbarSave(false);
 }

@@ -14,7 +14,8 @@
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Preset/IHardwareFilterParams.h"
-#include "Preset/IPresetManager.h"
+#include "Preset/IHardwarePresets.h"
+#include "Preset/PresetData.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Hardware/OutputHWBrowseAdaptor.h"
 
@@ -44,9 +45,9 @@ constexpr std::array<std::int32_t, 2> kPartHostInstruments = {60, 1};
 
 HardwareCommands::Browser* HardwareCommands::BindBrowseHardware()
 {
-    if (mSite.GetPresetManager() == nullptr)
+    if (mSite.GetHardwarePresets() == nullptr)
         return nullptr;
-    auto* browser = dynamic_cast<Browser*>(mSite.GetPresetManager()->mPresetBrowserController.get());
+    auto* browser = dynamic_cast<Browser*>(mSite.GetHardwarePresets()->GetPresetBrowser());
     if (browser == nullptr)
         return nullptr;
     if (!mBrowseHardwareAdaptor)
@@ -58,7 +59,7 @@ HardwareCommands::Browser* HardwareCommands::BindBrowseHardware()
 
 HardwareCommands::Browser* HardwareCommands::StartHardwareBrowser()
 {
-    if (mSite.GetPresetManager() == nullptr || mSite.GetPresetManager()->mPresetBrowserController == nullptr)
+    if (mSite.GetHardwarePresets() == nullptr || mSite.GetHardwarePresets()->GetPresetBrowser() == nullptr)
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");
     Browser* browser = BindBrowseHardware();
     if (browser == nullptr)
@@ -69,9 +70,9 @@ HardwareCommands::Browser* HardwareCommands::StartHardwareBrowser()
 
 bool HardwareCommands::IsTwoPartMode() const
 {
-    if (mSite.GetPresetManager() == nullptr)
+    if (mSite.GetHardwarePresets() == nullptr)
         return false;
-    const JuceNorvaneLib::PresetDataId& current = mSite.GetPresetManager()->mCurrentPreset.mId;
+    const JuceNorvaneLib::PresetDataId& current = mSite.GetHardwarePresets()->GetCurrentPresetId();
     return current.mMode == 1 &&
            std::find(kPartHostInstruments.begin(), kPartHostInstruments.end(), current.mInstrument) !=
                kPartHostInstruments.end() &&
@@ -159,9 +160,9 @@ bool HardwareCommands::HandleFilterAndPartCommand(ParamId id, const ParamValue& 
         else if (mSite.GetHardwareControllerName() == kRedizerurMk3 && !IsTwoPartMode())
         {
             // One part only: nothing to cycle through, the long press edits it.
-            if (mSite.GetOutputHWManager() != nullptr && mSite.GetPresetManager() != nullptr)
+            if (mSite.GetOutputHWManager() != nullptr && mSite.GetHardwarePresets() != nullptr)
             {
-                const JuceNorvaneLib::PresetDataId& current = mSite.GetPresetManager()->mCurrentPreset.mId;
+                const JuceNorvaneLib::PresetDataId& current = mSite.GetHardwarePresets()->GetCurrentPresetId();
                 const bool onePart = current.mInstrumentPart1 != 0 || current.mInstrumentPart2 != 0;
                 mSite.GetOutputHWManager()->WriteScreenText(std::string(onePart ? "Single part" : "No Part") +
                                                       "\nLong press to edit",
@@ -204,10 +205,10 @@ bool HardwareCommands::HandleFilterAndPartCommand(ParamId id, const ParamValue& 
 void HardwareCommands::CyclePartControl()
 {
     const std::optional<ParamId> tab = mSite.Params().GetReservedStateParamId(ReservedState::MapControllerTab, 0);
-    if (mSite.GetPresetManager() == nullptr || !tab)
+    if (mSite.GetHardwarePresets() == nullptr || !tab)
         return;
     const std::uint32_t current = mSite.GetMacroPage();
-    const JuceNorvaneLib::PresetDataId& preset = mSite.GetPresetManager()->mCurrentPreset.mId;
+    const JuceNorvaneLib::PresetDataId& preset = mSite.GetHardwarePresets()->GetCurrentPresetId();
     std::uint32_t next = (current + 1) % 3;
     // A multi preset whose first part is empty can only go to that part.
     if (preset.mMode == 1 && preset.mInstrumentPart1 == 0)
@@ -252,17 +253,16 @@ void HardwareCommands::OnPartButtonLongPress()
 
 bool HardwareCommands::IsHardwareShiftHeld() const
 {
-    const JuceNorvaneLib::IPresetManager* presets = mSite.GetPresetManager();
-    const auto* browser =
-        presets != nullptr ? dynamic_cast<const Browser*>(presets->mPresetBrowserController.get()) : nullptr;
+    const IHardwarePresets* presets = mSite.GetHardwarePresets();
+    const auto* browser = presets != nullptr ? dynamic_cast<const Browser*>(presets->GetPresetBrowser()) : nullptr;
     return browser != nullptr && browser->GetHardwareButtons().mShift;
 }
 
 void HardwareCommands::CopyControllerFlagsToBrowser()
 {
-    if (mSite.GetPresetManager() == nullptr || mSite.GetControllerPort() == nullptr)
+    if (mSite.GetHardwarePresets() == nullptr || mSite.GetControllerPort() == nullptr)
         return;
-    auto* browser = dynamic_cast<Browser*>(mSite.GetPresetManager()->mPresetBrowserController.get());
+    auto* browser = dynamic_cast<Browser*>(mSite.GetHardwarePresets()->GetPresetBrowser());
     if (browser == nullptr)
         return;
     const std::string& name = mSite.GetHardwareControllerName();

@@ -5,14 +5,11 @@
 #include <cstdint>
 #include <string>
 
-namespace Norvane::JuceNorvaneLib {
-class IPresetManager;
-}
-
 namespace Norvane::WrapperLib {
 
 class IControllerPortCommands;
 class IHardwareFilterParams;
+class IHardwarePresets;
 class IParamChanges;
 class IPresetController;
 class IHardwareSurface;
@@ -26,7 +23,7 @@ enum class HardwareTimer
 };
 
 // What the hardware controller's commands reach of the instrument: its parameters and the road of
-// their changes, the preset manager with its filter browsing's parameters, the MIDI output manager's
+// their changes, the presets' browser and current preset with the filter browsing's parameters, the MIDI output manager's
 // port commands and the hardware manager (which come and go with initialize and terminate; the
 // commands drive the hardware manager's screens and browser machine whole), the encoders' decoding, the macro pages the part button walks, the undo steps, the NKS
 // host's keyboard, the MIDI mapping's learning, the port's lock report and the timers of the held
@@ -40,8 +37,9 @@ public:
     virtual const ParameterModel& Params() const = 0;
     virtual IParamChanges& Changes() = 0;
 
-    // Null before initialize and after terminate.
-    virtual JuceNorvaneLib::IPresetManager* GetPresetManager() const = 0;
+    // The presets' browser and current preset, kept by the preset manager: null before initialize
+    // and after terminate.
+    virtual IHardwarePresets* GetHardwarePresets() const = 0;
     // The filter browsing's parameters, kept by the preset manager: null with it.
     virtual IHardwareFilterParams* GetHardwareFilterParams() const = 0;
     virtual IControllerPortCommands* GetControllerPort() const = 0;

@@ -4,8 +4,7 @@
 
 #include "Params/DiagnosticLog.h"
 #include "Params/ParamChangeOrigin.h"
-#include "Preset/IPresetManager.h"
-#include "Preset/PresetBrowserController.h"
+#include "Preset/IMessagePresets.h"
 
 #include "CLog.h"
 
@@ -66,10 +65,8 @@ void SelectControllerNamed(IControllerByNameSite& site, const std::string& name)
 
     // The browser shows the connected controller. A state restore calls this, and a browser may
     // start only later (another process holding its database): its absence is logged, not thrown.
-    JuceNorvaneLib::IPresetManager* manager = site.GetPresetManager();
-    if (manager != nullptr && manager->mPresetBrowserController != nullptr)
-        manager->mPresetBrowserController->SetConnectedControllerName(name);
-    else
+    IMessagePresets* presets = site.GetMessagePresets();
+    if (presets == nullptr || !presets->ShowConnectedController(name))
         ControllerByNameLog().Log("state", CLog::Info, "No preset browser to tell the connected controller ", name);
 }
 

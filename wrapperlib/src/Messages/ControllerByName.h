@@ -8,21 +8,20 @@
 #include <string>
 #include <vector>
 
-namespace Norvane::JuceNorvaneLib {
-class IPresetManager;
-}
-
 namespace Norvane::WrapperLib {
 
+class IMessagePresets;
+
 // What choosing the MIDI controller a state or a preset names reaches: slot 0's "MIDI Controller"
-// parameter, the parameter road and the preset manager whose browser shows the controller.
+// parameter, the parameter road and the presets, whose browser shows the controller.
 // The message thread.
 class IControllerByNameSite
 {
 public:
     virtual void SetParamValue(std::uint32_t origin, ParamId id, ParamValue& value) = 0;
-    // Null before initialize and after terminate.
-    virtual JuceNorvaneLib::IPresetManager* GetPresetManager() const = 0;
+    // What the messages change of the presets, kept by the preset manager: null before initialize
+    // and after terminate.
+    virtual IMessagePresets* GetMessagePresets() const = 0;
     // Slot 0's "MIDI Controller" parameter; none when the instrument has none.
     virtual std::optional<ParamId> GetMidiControllerParamId() const = 0;
     // Slot 0's parameter's item names and value: no items and -1 when no parameter has the id.

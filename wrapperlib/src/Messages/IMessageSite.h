@@ -15,7 +15,6 @@ namespace juce {
 class Component;
 }
 namespace Norvane::JuceNorvaneLib {
-class IPresetManager;
 struct VariationSet;
 }
 
@@ -68,7 +67,7 @@ public:
     virtual void StopTimer(int timerId) = 0;
 
     // The MIDI controller a state or a preset names, the parameter road the posted values take and
-    // the preset manager: IControllerByNameSite.
+    // the presets' browser and variation: IControllerByNameSite.
 
     // ---- Work handed to the message thread: any thread
     virtual bool IsMessageThread() const = 0;

@@ -11,6 +11,7 @@
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
+#include "Preset/IMessagePresets.h"
 #include "Preset/IPresetManager.h"
 #include "Instruments/InstrumentTable.h"
 #include "Preset/PresetBrowserController.h"
@@ -174,13 +175,13 @@ void MessageHandling::SelectVariation(float variation)
         ParamValue value(variation);
         mSite.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, value);
     }
-    JuceNorvaneLib::IPresetManager* manager = mSite.GetPresetManager();
+    IMessagePresets* presets = mSite.GetMessagePresets();
     if (const JuceNorvaneLib::VariationSet* variations = mSite.FindInstrumentVariations(kLayoutVariationsInstrument);
-        variations != nullptr && manager != nullptr)
+        variations != nullptr && presets != nullptr)
     {
         // The value spans the variations: 0 the first, 1 the last.
         const auto n = static_cast<float>(variations->variationNames.size());
-        manager->mCurrentPreset.mId.mVariationIdx = static_cast<std::int32_t>((n - 1.0f) * variation);
+        presets->SetCurrentVariation(static_cast<std::int32_t>((n - 1.0f) * variation));
     }
 }
 

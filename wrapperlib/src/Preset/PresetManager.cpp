@@ -4,6 +4,7 @@
 #include "Params/ParameterDescriptor.h"
 #include "Params/ParameterDescriptors.h"
 #include "Preset/IPresetController.h"
+#include "Preset/IStateBrowser.h"
 #include "Preset/IUndoSystem.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetBrowserController.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 namespace Norvane::WrapperLib {
 
@@ -402,6 +404,42 @@ void PresetManager::SetHardwareFilterMode(float value)
     WriteReserved(kFilterModeParam, value);
 }
 
+void PresetManager::RefreshSmartFilters()
+{
+    GetPresetBrowserController().UpdateSmartFilledControllers(true);
+}
+
+void PresetManager::TellListenersPresetLoaded()
+{
+    for (IListener* listener : mListeners)
+        listener->OnPresetLoaded();
+}
+
+void PresetManager::TellListenersManagerChanged()
+{
+    // A listener may leave the manager while it hears of the change (a view closing).
+    const std::vector<IListener*> listeners(mListeners.begin(), mListeners.end());
+    for (IListener* listener : listeners)
+        if (mListeners.contains(listener))
+            listener->OnPresetManagerChanged();
+}
+
+bool PresetManager::ShowConnectedController(const std::string& name)
+{
+    if (mPresetBrowserController == nullptr)
+        return false;
+    mPresetBrowserController->SetConnectedControllerName(name);
+    return true;
+}
+
+void PresetManager::TellCurrentPresetLoaded()
+{
+    if (!mPresetBrowserController)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    mPresetBrowserController->OnPresetLoaded(mCurrentPreset);
+    NotifyPresetLoaded();
+}
+
 void PresetManager::SetPlaylistPositionParam(double index)
 {
     WriteReservedIndex(kBrowsePositionParam, index);
@@ -619,6 +657,32 @@ JuceNorvaneLib::PresetData PresetManager::BuildStateRecord()
     PresetParamWrapper wrapper(*this, mApplier);
     wrapper.SetParamFilter(ParamFlags::SavedInState);
     return BuildCurrentPresetData(wrapper, 0, 0);
+}
+
+IStateBrowser* PresetManager::GetStateBrowser() const
+{
+    return dynamic_cast<IStateBrowser*>(mPresetBrowserController.get());
+}
+
+bool PresetManager::LoadStatePreset(const PresetData& preset)
+{
+    mReservedFlag1 = false;
+    mReservedFlag2 = false;
+    PresetToLoadInfo info;
+    info.mAsync = 0;
+    return Load(preset, info);
+}
+
+void PresetManager::TakeStateParts(const PresetData& preset)
+{
+    mCurrentPreset.mChildren = preset.mChildren;
+    mCurrentPreset.mChildLists = preset.mChildLists;
+}
+
+void PresetManager::MarkRestoredPresetModified()
+{
+    mModified = true;
+    PostListenerMessage(kFocusedPresetChanged);
 }
 
 } // namespace Norvane::WrapperLib

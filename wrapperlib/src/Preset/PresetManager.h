@@ -2,7 +2,12 @@
 
 #include "Params/ParamIds.h"
 #include "Preset/AsyncPresetLoader.h"
+#include "Preset/IBrowserFilterRefresh.h"
+#include "Preset/IConsolePresets.h"
 #include "Preset/IHardwareFilterParams.h"
+#include "Preset/IHardwarePresets.h"
+#include "Preset/ILoadedPresetNews.h"
+#include "Preset/IMessagePresets.h"
 #include "Preset/IPresetLoadRequests.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/IStatePresetSteps.h"
@@ -10,17 +15,21 @@
 #include "Preset/MessageThreadCalls.h"
 #include "Preset/PresetApplier.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Norvane::WrapperLib {
 
 class IPresetController;
+class IStateBrowser;
 class PresetParamWrapper;
 
 // A load of a preset file as the browser asks for it.
@@ -44,8 +53,13 @@ struct PresetFileLoadRequest
 class PresetManager : public JuceNorvaneLib::IPresetManager,
                       public JuceNorvaneLib::ITutorialSettings,
                       public IHardwareFilterParams,
+                      public IHardwarePresets,
+                      public IBrowserFilterRefresh,
+                      public ILoadedPresetNews,
+                      public IMessagePresets,
                       public IPresetLoadRequests,
-                      public IStatePresetSteps
+                      public IStatePresetSteps,
+                      public IConsolePresets
 {
 public:
     using PresetData = JuceNorvaneLib::PresetData;
@@ -156,13 +170,96 @@ public:
     // A restored state that was edited: no sound of this preset is known unedited.
     void ForgetLoadedSound() override { mLoadedSound.reset(); }
 
+    // ---- the hardware's reads ----
+    JuceNorvaneLib::PresetBrowserController* GetPresetBrowser() const override
+    {
+        return mPresetBrowserController.get();
+    }
+    const PresetDataId& GetCurrentPresetId() const override { return mCurrentPreset.mId; }
+    // (IsCurrentPresetModified, below, answers the hardware and a host's state alike.)
+
+    // ---- the services ----
+    // The browser's smart filters counted again; throws while there is no browser.
+    void RefreshSmartFilters() override;
+
+    // ---- the listeners, as the presets' hosting tells them (message thread) ----
+    void AddListener(IListener& listener) { mListeners.insert(&listener); }
+    // Each listener hears that the opening sound is loaded, at once.
+    void TellListenersPresetLoaded();
+    // Each listener hears that the manager changed, at once; one that leaves while another hears is
+    // not told.
+    void TellListenersManagerChanged();
+
+    // ---- the message handling ----
+    bool ShowConnectedController(const std::string& name) override;
+    void SetCurrentVariation(std::int32_t index) override { mCurrentPreset.mId.mVariationIdx = index; }
+
+    // ---- the slots' refresh ----
+    std::size_t GetCurrentPartCount() const override { return mCurrentPreset.mChildren.size(); }
+    // The browser, then the listeners, hear that the current preset is loaded again; throws while
+    // there is no browser.
+    void TellCurrentPresetLoaded() override;
+
     // ---- a host's state ----
     PresetData BuildStateRecord() override;
+    const PresetData& GetCurrentPreset() const override { return mCurrentPreset; }
+    bool IsCurrentPresetModified() const override { return mModified; }
+    IStateBrowser* GetStateBrowser() const override;
+    std::string GetStateParamName(std::uint32_t paramId) override { return GetParamName(paramId); }
     std::optional<std::string> FindForbiddenInstruments(const PresetData& preset) override
     {
         return GetLoader().FindForbiddenInstruments(preset);
     }
+    bool SupportsPresetVersion(const PresetData& preset, std::int32_t instrument) override
+    {
+        return IsPresetVersionSupported(preset, instrument);
+    }
     void ResetLoaderForStateRestore() override { GetLoader().ResetForStateRestore(); }
+    bool LoadStatePreset(const PresetData& preset) override;
+    void TakeStateParts(const PresetData& preset) override;
+    void MarkRestoredPresetModified() override;
+
+    // ---- the remote console (GetCurrentPreset and GetPresetBrowser, above, answer it too) ----
+    const std::string& GetCurrentPresetPath() const override { return mCurrentPath; }
+    bool IsManagerLoading() override { return IsLoadingPreset() || IsSlotLoading(); }
+    bool IsPreviewing() override { return IsPreviewMode(); }
+    bool IsSoundDesignOn() override { return IsSoundDesignModeEnabled(); }
+    JuceNorvaneLib::SaveResult SavePreset(const PresetData& preset, const JuceNorvaneLib::SaveOptions& options) override
+    {
+        return Save(preset, options);
+    }
+    std::string GetSavePath(const PresetDataId& id) const override { return GetPresetSavePath(id); }
+    std::string DescribeFailedSave(const PresetDataId& id, const JuceNorvaneLib::SaveResult& result) const override
+    {
+        return DescribeSaveFailure(id, result);
+    }
+    JuceNorvaneLib::ExportResult ExportPresets(const std::string& path, std::vector<PresetData> presets) override
+    {
+        return Export(path, std::move(presets));
+    }
+    std::filesystem::path TakeImportedFiles(PresetData& preset,
+                                            std::vector<JuceNorvaneLib::FileToImport>& files) override
+    {
+        return HandleImportedFiles(preset, files, false);
+    }
+    void PrepareImport(JuceNorvaneLib::ImportSaving& saving, JuceNorvaneLib::StepDeadline& deadline) override
+    {
+        PrepareImportedPart(saving, deadline);
+    }
+    void ListImport(JuceNorvaneLib::ImportSaving& saving, JuceNorvaneLib::StepDeadline& deadline) override
+    {
+        ListImportedPart(saving, deadline);
+    }
+    void SettleImport(JuceNorvaneLib::ImportSaving& saving, JuceNorvaneLib::StepDeadline& deadline) override
+    {
+        SettleImportedPart(saving, deadline);
+    }
+    bool CanConvertSysex() const override { return HasSysexConverter(); }
+    std::vector<std::string> ConvertSysexDump(const std::filesystem::path& dump,
+                                              const std::filesystem::path& folder) override
+    {
+        return ConvertSysexFile(dump, folder);
+    }
 
     // ---- undo ----
     JuceNorvaneLib::IUndoSystem* GetUndoSystem() override;

@@ -46,7 +46,7 @@ std::string PresetHosting::StartManager(std::unique_ptr<PresetManager> manager,
                                         JuceNorvaneLib::IPresetManager::IListener& listener)
 {
     mManager = std::move(manager);
-    mManager->mListeners.insert(&listener);
+    mManager->AddListener(listener);
     mBrowserStarter = std::make_unique<PresetBrowserStarter>(*mManager);
     mBrowserStarter->Start();
     return mBrowserStarter->GetUserNotice();
@@ -54,8 +54,7 @@ std::string PresetHosting::StartManager(std::unique_ptr<PresetManager> manager,
 
 void PresetHosting::AnnounceOpeningSound() const
 {
-    for (JuceNorvaneLib::IPresetManager::IListener* listener : mManager->mListeners)
-        listener->OnPresetLoaded();
+    mManager->TellListenersPresetLoaded();
 }
 
 void PresetHosting::TerminateManager()
@@ -98,7 +97,7 @@ void PresetHosting::BeginPresetChange(std::int32_t kind)
     mLoad.mKind = kind;
     mLoad.mPreset = manager->GetCurrentPresetData();
     // The sound an instance starts with names no preset: the values' own identity stands then.
-    if (const JuceNorvaneLib::PresetData& current = manager->mCurrentPreset; current.mId.mInstrument != 0)
+    if (const JuceNorvaneLib::PresetData& current = manager->GetCurrentPreset(); current.mId.mInstrument != 0)
     {
         mLoad.mPreset.mId = current.mId;
         mLoad.mPreset.mChildren = current.mChildren;
@@ -107,7 +106,7 @@ void PresetHosting::BeginPresetChange(std::int32_t kind)
     mLoad.mModified = manager->IsModified();
     // The browser may already show the preset being loaded: the sound heard until now is the
     // entry of the file it came from.
-    mLoad.mSelection = manager->mCurrentPath;
+    mLoad.mSelection = manager->GetCurrentPresetPath();
     mLoad.mPlaylistEntry = LivePlaylistEntry();
     mLoad.mBegun = true;
 }
@@ -161,14 +160,7 @@ void PresetHosting::SetPreviewMode(bool on)
 void PresetHosting::AnnouncePreviewMode(bool on)
 {
     if (PresetManager* const manager = mManager.get())
-    {
-        // A listener may leave the manager while it hears of the mode (a view closing).
-        const std::vector<JuceNorvaneLib::IPresetManager::IListener*> listeners(manager->mListeners.begin(),
-                                                                               manager->mListeners.end());
-        for (JuceNorvaneLib::IPresetManager::IListener* listener : listeners)
-            if (manager->mListeners.contains(listener))
-                listener->OnPresetManagerChanged();
-    }
+        manager->TellListenersManagerChanged();
     if (on)
         mSite.ClosePartViews();
 }
@@ -176,13 +168,13 @@ void PresetHosting::AnnouncePreviewMode(bool on)
 JuceNorvaneLib::PresetData PresetHosting::GetCurrentPresetData() const
 {
     const PresetManager* const manager = mManager.get();
-    return manager != nullptr ? manager->mCurrentPreset : JuceNorvaneLib::PresetData{};
+    return manager != nullptr ? manager->GetCurrentPreset() : JuceNorvaneLib::PresetData{};
 }
 
 const JuceNorvaneLib::PresetData* PresetHosting::CurrentPreset() const
 {
     const PresetManager* const manager = mManager.get();
-    return manager != nullptr ? &manager->mCurrentPreset : nullptr;
+    return manager != nullptr ? &manager->GetCurrentPreset() : nullptr;
 }
 
 bool PresetHosting::IsPresetModified() const

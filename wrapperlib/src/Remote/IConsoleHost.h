@@ -1,7 +1,6 @@
 #pragma once
 
 namespace Norvane::JuceNorvaneLib {
-class IPresetManager;
 class StandaloneHostNotifier;
 } // namespace Norvane::JuceNorvaneLib
 namespace Norvane::JuceNorvaneLib::Performance {
@@ -11,6 +10,7 @@ class PerformanceManagerImpl;
 namespace Norvane::WrapperLib {
 
 class IChangeRoad;
+class IConsolePresets;
 class IEngineCacheConfig;
 class IMacroMappingReads;
 class IParamReads;
@@ -23,15 +23,16 @@ class PresetBrowserStarter;
 // take, the macros, the presets, the engines, the editor the host has open, the standalone
 // application and the performance recorder. The plug-in object answers it for the console it owns.
 //
-// Threads: the message thread (an import's worker asks for the preset manager there too).
+// Threads: the message thread (an import's worker asks for the console's presets there too).
 class IConsoleHost
 {
 public:
     virtual IParamReads& Params() = 0;
     virtual IChangeRoad& Changes() = 0;
     virtual const IMacroMappingReads& Macros() const = 0;
-    // Null before the presets are set up.
-    virtual JuceNorvaneLib::IPresetManager* GetPresetManager() = 0;
+    // What the console does with the presets, kept by the preset manager: null before the presets
+    // are set up.
+    virtual IConsolePresets* GetConsolePresets() = 0;
     // The loads by request, kept by the preset manager: null with it.
     virtual IPresetLoadRequests* GetPresetLoads() = 0;
     virtual const PresetBrowserStarter* GetPresetBrowserStarter() const = 0;

@@ -8,6 +8,7 @@
 #include "Params/ParamIds.h"
 #include "Preset/AsyncPresetLoader.h"
 #include "Preset/InstrumentTable.h"
+#include "Preset/IConsolePresets.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetBrowserStarter.h"
 #include "Preset/PresetData.h"
@@ -104,12 +105,12 @@ std::string Token(const RemoteController::Tokens& tokens, std::size_t index)
 
 // A listed preset read for an export, or why it cannot be: an archive that silently lacked a preset of
 // its bank would pass for a whole copy of it.
-std::string ReadPresetForExport(const JuceNorvaneLib::IPresetManager& manager, const JuceNorvaneLib::PresetDataId& id,
+std::string ReadPresetForExport(const IConsolePresets& presets, const JuceNorvaneLib::PresetDataId& id,
                                 JuceNorvaneLib::PresetData& preset)
 {
     using JuceNorvaneLib::PresetData;
-    const std::string path =
-        manager.mPresetBrowserController ? manager.mPresetBrowserController->FindPresetPath(id, true) : std::string();
+    JuceNorvaneLib::PresetBrowserController* browser = presets.GetPresetBrowser();
+    const std::string path = browser != nullptr ? browser->FindPresetPath(id, true) : std::string();
     if (path.empty())
         return id.mName + " has no file in the presets folder";
     PresetData::ReadFailure failure;
@@ -133,7 +134,7 @@ std::string JoinReasons(const std::vector<std::string>& reasons)
 // Exports to path without ever replacing a file there: the archive is written whole under a
 // temporary name of its own beside path, then takes path's name with a move that never replaces
 // (nameTaken when something holds it by then, and the temporary file is removed).
-JuceNorvaneLib::ExportResult ExportToNewFile(JuceNorvaneLib::IPresetManager& manager, const std::string& path,
+JuceNorvaneLib::ExportResult ExportToNewFile(IConsolePresets& console, const std::string& path,
                                              std::vector<JuceNorvaneLib::PresetData> presets, bool& nameTaken)
 {
     namespace fs = std::filesystem;
@@ -154,7 +155,8 @@ JuceNorvaneLib::ExportResult ExportToNewFile(JuceNorvaneLib::IPresetManager& man
     }
     if (staging.empty())
         return unwritten;
-    JuceNorvaneLib::ExportResult result = manager.Export(folder.DescriptorPath() + "/" + staging, std::move(presets));
+    JuceNorvaneLib::ExportResult result =
+        console.ExportPresets(folder.DescriptorPath() + "/" + staging, std::move(presets));
     if (result.mOk)
     {
         const FileRefusal moved = folder.Rename(staging, name);
@@ -176,12 +178,12 @@ bool RemoteController::HasParts()
 
 Browser& RemoteController::GetBrowser() const
 {
-    JuceNorvaneLib::IPresetManager* manager = mHost->GetPresetManager();
-    if (manager == nullptr)
+    IConsolePresets* presets = mHost->GetConsolePresets();
+    if (presets == nullptr)
         throw std::runtime_error("no preset manager");
     // The instrument makes its browser when it starts or never (its database could not be
     // opened): the answer must not promise one later.
-    auto* browser = dynamic_cast<Browser*>(manager->mPresetBrowserController.get());
+    auto* browser = dynamic_cast<Browser*>(presets->GetPresetBrowser());
     if (browser == nullptr)
     {
         const PresetBrowserStarter* starter = mHost->GetPresetBrowserStarter();
@@ -196,20 +198,20 @@ OwnFiles RemoteController::GetOwnFiles() const
 {
     OwnFiles own;
     own.mConfigurationFolder = CSingleton<Resources>::GetInstance().GetUserTmpFolder();
-    JuceNorvaneLib::IPresetManager* manager = mHost->GetPresetManager();
-    auto* browser = manager != nullptr ? dynamic_cast<Browser*>(manager->mPresetBrowserController.get()) : nullptr;
+    const IConsolePresets* presets = mHost->GetConsolePresets();
+    auto* browser = presets != nullptr ? dynamic_cast<Browser*>(presets->GetPresetBrowser()) : nullptr;
     // Without a browser, where the presets root keeps its files all the same.
     own.mPresetsFolder =
         browser != nullptr ? browser->GetModel().GetPresetsFolder() : JuceNorvaneLib::GetPresetsRootFolder();
-    if (manager != nullptr)
-        own.mCurrentPreset = manager->mCurrentPath;
+    if (presets != nullptr)
+        own.mCurrentPreset = presets->GetCurrentPresetPath();
     return own;
 }
 
 std::string RemoteController::RefusalOfIndexChange() const
 {
-    JuceNorvaneLib::IPresetManager* manager = mHost->GetPresetManager();
-    const auto* browser = manager != nullptr ? dynamic_cast<Browser*>(manager->mPresetBrowserController.get()) : nullptr;
+    const IConsolePresets* presets = mHost->GetConsolePresets();
+    const auto* browser = presets != nullptr ? dynamic_cast<Browser*>(presets->GetPresetBrowser()) : nullptr;
     if (browser == nullptr || !browser->IsIndexReadOnly())
         return {};
     return "Error: the preset browser can only read its index now: " + browser->GetReadOnlyReason() +
@@ -434,25 +436,24 @@ std::string RemoteController::ListPresetsCommand(const Tokens& tokens)
 std::string RemoteController::Save(const Tokens& /*tokens*/)
 {
     Browser& browser = GetBrowser();
-    JuceNorvaneLib::IPresetManager* manager = mHost->GetPresetManager();
-    const JuceNorvaneLib::PresetDataId& current = manager->mCurrentPreset.mId;
-    if (manager->IsPreviewMode())
+    IConsolePresets& presets = *mHost->GetConsolePresets();
+    const JuceNorvaneLib::PresetDataId& current = presets.GetCurrentPreset().mId;
+    if (presets.IsPreviewing())
         return "Error: the current preset is only previewed, which a save does not write: load it first.";
     if (!browser.CanOverwriteCurrentPreset())
         return "Error: " + current.mName +
                " is a factory preset, which cannot be overwritten: use saveas to save it in a bank of yours.";
     // A save writes where the preset's identity says; that must be the file the current preset
     // came from, or the edit lands in another file and the user's preset stays as it was.
-    if (current.mPlaylistPreset == 0 && !manager->mCurrentPath.empty() &&
-        !IsSameFile(manager->GetPresetSavePath(current), manager->mCurrentPath))
-        return "Error: the current preset cannot be overwritten: a save would write " +
-               manager->GetPresetSavePath(current) + ", not its file " + manager->mCurrentPath +
-               ". Use saveas to save it as a new preset.";
+    const std::string& file = presets.GetCurrentPresetPath();
+    if (current.mPlaylistPreset == 0 && !file.empty() && !IsSameFile(presets.GetSavePath(current), file))
+        return "Error: the current preset cannot be overwritten: a save would write " + presets.GetSavePath(current) +
+               ", not its file " + file + ". Use saveas to save it as a new preset.";
     // save writes over the file of the loaded preset: the one replace the console makes unasked.
     const JuceNorvaneLib::SaveResult saved =
-        manager->Save(manager->mCurrentPreset, {.mTaken = JuceNorvaneLib::TakenName::Replace});
+        presets.SavePreset(presets.GetCurrentPreset(), {.mTaken = JuceNorvaneLib::TakenName::Replace});
     if (!saved.mOk)
-        return "Error: " + manager->DescribeSaveFailure(manager->mCurrentPreset.mId, saved);
+        return "Error: " + presets.DescribeFailedSave(presets.GetCurrentPreset().mId, saved);
     return {};
 }
 
@@ -493,7 +494,7 @@ std::string RemoteController::Export(const Tokens& tokens)
         return "Error: incorrect number of arguments in command 'export'.\nusage:\n" + GetCommand("export").usage;
     const std::string& bank = tokens[1];
     const std::string& path = tokens[2];
-    JuceNorvaneLib::IPresetManager* manager = mHost->GetPresetManager();
+    IConsolePresets* manager = mHost->GetConsolePresets();
     if (manager == nullptr)
         return "Error: no preset manager";
     if (!IsPlainName(bank))
@@ -537,7 +538,7 @@ std::string RemoteController::Export(const Tokens& tokens)
     bool nameTaken = false;
     const JuceNorvaneLib::ExportResult result =
         MustNotReplace(path, ConsoleWrite::Export, own) ? ExportToNewFile(*manager, path, std::move(presets), nameTaken)
-                                                        : manager->Export(path, std::move(presets));
+                                                        : manager->ExportPresets(path, std::move(presets));
     if (nameTaken)
         return "Error: " + PresetsFileRefusal(path, ConsoleWrite::Export, own) + ". Nothing was exported.";
     if (!result.mOk)

@@ -7,6 +7,7 @@
 
 #include "CException.h"
 #include "CLog.h"
+#include "Preset/IConsolePresets.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetExchange.h"
@@ -137,7 +138,7 @@ std::string RemoteController::RunImport(const Tokens& tokens, const MessageThrea
     // The playlist model's archive extension, asked where the model lives.
     std::string playlistExtension;
     const bool ran = onMessageThread([&] {
-        if (mHost->GetPresetManager() == nullptr)
+        if (mHost->GetConsolePresets() == nullptr)
             refusal = "Error: no preset manager";
         else if (refusal = RefusalOfIndexChange(); refusal.empty())
             playlistExtension = Lower(GetBrowser().GetLivePlaylist().GetPlaylistFileExtension());
@@ -171,8 +172,8 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
                                             const ImportProgress& progress)
 {
     const std::string failed = "Error: An error occured while importing " + path;
-    JuceNorvaneLib::IPresetManager* manager = nullptr;
-    if (!onMessageThread([&] { manager = mHost->GetPresetManager(); }) || manager == nullptr)
+    IConsolePresets* manager = nullptr;
+    if (!onMessageThread([&] { manager = mHost->GetConsolePresets(); }) || manager == nullptr)
         return failed;
     JuceNorvaneLib::ImportSaving saving;
     try
@@ -185,7 +186,7 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
         JuceNorvaneLib::PresetData::Import(
             path, saving.mPresets, refused,
             [manager](JuceNorvaneLib::PresetData& preset, std::vector<JuceNorvaneLib::FileToImport>& files) {
-                return manager->HandleImportedFiles(preset, files, false);
+                return manager->TakeImportedFiles(preset, files);
             },
             &saving.mReport, [this] { return mStopImport.load(); });
     }
@@ -243,7 +244,7 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
     {
         if (saving.mReady.empty())
         {
-            if (!inPart([&](JuceNorvaneLib::StepDeadline& deadline) { manager->PrepareImportedPart(saving, deadline); }))
+            if (!inPart([&](JuceNorvaneLib::StepDeadline& deadline) { manager->PrepareImport(saving, deadline); }))
                 return abandon();
             AfterImportPart();
             // The files and their syncs to disk here, never on the message thread.
@@ -252,7 +253,7 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
                 return abandon();
             continue;
         }
-        if (!inPart([&](JuceNorvaneLib::StepDeadline& deadline) { manager->ListImportedPart(saving, deadline); }))
+        if (!inPart([&](JuceNorvaneLib::StepDeadline& deadline) { manager->ListImport(saving, deadline); }))
             return abandon();
         // Another instance writes the index: the part listed nothing and is tried again after a while.
         if (saving.mWaitingForIndex)
@@ -283,7 +284,7 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
     const std::string savingError = std::exchange(error, {});
     while (!saving.mSettled && error.empty())
     {
-        if (!inPart([&](JuceNorvaneLib::StepDeadline& deadline) { manager->SettleImportedPart(saving, deadline); }))
+        if (!inPart([&](JuceNorvaneLib::StepDeadline& deadline) { manager->SettleImport(saving, deadline); }))
             return stopped();
         AfterImportPart();
         // The result list is read beside the message thread: asked again after a while rather than at once.
@@ -309,11 +310,11 @@ std::string RemoteController::ImportSysexDump(const std::string& path, const Mes
         return refused;
     std::vector<std::string> written;
     const bool ran = onMessageThread([&] {
-        JuceNorvaneLib::IPresetManager* manager = mHost->GetPresetManager();
-        if (manager == nullptr || !manager->HasSysexConverter())
+        IConsolePresets* manager = mHost->GetConsolePresets();
+        if (manager == nullptr || !manager->CanConvertSysex())
             return;
-        written = manager->ConvertSysexFile(path, std::filesystem::path(path).parent_path());
-        if (auto* browser = dynamic_cast<Browser*>(manager->mPresetBrowserController.get()); browser && !written.empty())
+        written = manager->ConvertSysexDump(path, std::filesystem::path(path).parent_path());
+        if (auto* browser = dynamic_cast<Browser*>(manager->GetPresetBrowser()); browser && !written.empty())
             browser->filterPresetList(true, true);
     });
     if (!ran)

@@ -8,6 +8,7 @@
 #include "ParamModel/IParamReads.h"
 #include "ParamModel/ParamSet.h"
 #include "Params/ParamIds.h"
+#include "Preset/IConsolePresets.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetFile.h"
@@ -26,14 +27,14 @@ namespace Norvane::WrapperLib {
 
 std::string RemoteController::IsLoadingPreset(const Tokens& /*tokens*/)
 {
-    JuceNorvaneLib::IPresetManager* manager = mHost->GetPresetManager();
-    if (manager == nullptr)
+    IConsolePresets* presets = mHost->GetConsolePresets();
+    if (presets == nullptr)
         return "Error: no access to preset manager.";
     // An asynchronous load runs on the loader's worker from its request to its second step, and
     // neither flag of the manager tells of it meanwhile.
     const IPresetLoadRequests* loads = mHost->GetPresetLoads();
     const bool loaderBusy = loads != nullptr && loads->HasLoadUnderWay();
-    return loaderBusy || manager->IsLoadingPreset() || manager->IsSlotLoading() ? "true" : "false";
+    return loaderBusy || presets->IsManagerLoading() ? "true" : "false";
 }
 
 std::string RemoteController::SmoothPresetTransition(const Tokens& tokens)
@@ -64,10 +65,10 @@ std::string RemoteController::GetPreset(const Tokens& tokens)
 {
     if (tokens.size() >= 2)
         return "Error: You don't need to provide arguments to this command.\n";
-    JuceNorvaneLib::IPresetManager* manager = mHost->GetPresetManager();
-    if (manager == nullptr)
+    const IConsolePresets* presets = mHost->GetConsolePresets();
+    if (presets == nullptr)
         return "Error: no preset manager";
-    const JuceNorvaneLib::PresetData& current = manager->mCurrentPreset;
+    const JuceNorvaneLib::PresetData& current = presets->GetCurrentPreset();
     const JuceNorvaneLib::PresetDataId* id = &current.mId;
     if (tokens[0] == "get_preset1" || tokens[0] == "get_preset2")
     {
@@ -102,14 +103,14 @@ std::string RemoteController::SaveAs(const Tokens& tokens)
     const bool replace = std::find(tokens.begin() + 3, tokens.end(), kReplaceFlag) != tokens.end();
     if (!IsPlainName(tokens[1]) || !IsPlainName(tokens[2]))
         return "Error: bank and preset names must be plain names.";
-    JuceNorvaneLib::IPresetManager* manager = mHost->GetPresetManager();
+    IConsolePresets* manager = mHost->GetConsolePresets();
     // The rules of the save dialog: what it refuses the console refuses too, with its words.
-    if (const auto refusal = JuceNorvaneLib::RefusePresetNames(tokens[1], tokens[2],
-                                                               manager != nullptr && manager->IsSoundDesignModeEnabled()))
+    if (const auto refusal =
+            JuceNorvaneLib::RefusePresetNames(tokens[1], tokens[2], manager != nullptr && manager->IsSoundDesignOn()))
         return "Error: " + refusal->mMessage;
     if (manager == nullptr)
         return "Error: no preset manager";
-    JuceNorvaneLib::PresetData copy = manager->mCurrentPreset;
+    JuceNorvaneLib::PresetData copy = manager->GetCurrentPreset();
     copy.mId.mBank = tokens[1];
     copy.mId.mName = tokens[2];
     // Before any preset is loaded the current one belongs to no instrument, and its save would
@@ -117,23 +118,23 @@ std::string RemoteController::SaveAs(const Tokens& tokens)
     // user's is a user preset, as the browser's own save makes it.
     if (copy.mId.mInstrument == 0)
         copy.mId.mInstrument = kMainInstrument;
-    if (!manager->IsSoundDesignModeEnabled())
+    if (!manager->IsSoundDesignOn())
         copy.mId.mIsFactory = false;
     // As the save dialog asks before it writes over a preset, saveas writes over one only when told.
     std::error_code error;
-    if (!replace && std::filesystem::exists(std::filesystem::symlink_status(manager->GetPresetSavePath(copy.mId), error)))
+    if (!replace && std::filesystem::exists(std::filesystem::symlink_status(manager->GetSavePath(copy.mId), error)))
         return TakenNameRefusal(copy.mId);
-    const JuceNorvaneLib::SaveResult saved = manager->Save(
+    const JuceNorvaneLib::SaveResult saved = manager->SavePreset(
         copy, {.mTaken = replace ? JuceNorvaneLib::TakenName::Replace : JuceNorvaneLib::TakenName::Refuse});
     // Taken since it was looked at: another instance saved that preset a moment before.
     if (saved.mNameTaken)
         return TakenNameRefusal(copy.mId);
     if (!saved.mOk)
-        return "Error: " + manager->DescribeSaveFailure(copy.mId, saved);
+        return "Error: " + manager->DescribeFailedSave(copy.mId, saved);
     // Without a browser (its index could not be opened) nothing lists the file: no success to
     // report, as with an index that cannot be written.
-    if (manager->mPresetBrowserController == nullptr)
-        return "Error: the preset was written to " + manager->GetPresetSavePath(copy.mId) +
+    if (manager->GetPresetBrowser() == nullptr)
+        return "Error: the preset was written to " + manager->GetSavePath(copy.mId) +
                " but the preset browser is not available to list it.";
     return "saved";
 }
@@ -144,13 +145,12 @@ std::string RemoteController::SaveTo(const Tokens& tokens)
         return "Error: missing argument for command 'saveto'.\nusage: saveto filepath";
     if (!IsAbsolutePath(tokens[1]))
         return "Error: the path must be absolute: " + tokens[1];
-    JuceNorvaneLib::IPresetManager* manager = mHost->GetPresetManager();
+    const IConsolePresets* manager = mHost->GetConsolePresets();
     if (manager == nullptr)
         return "Error: no preset manager";
     // The preset would replace the index under the browsers that have it open: this instance's, or
     // where the presets root keeps it when this instance has none.
-    auto* browser = dynamic_cast<JuceNorvaneLib::Browser::PresetBrowserController*>(
-        manager->mPresetBrowserController.get());
+    auto* browser = dynamic_cast<JuceNorvaneLib::Browser::PresetBrowserController*>(manager->GetPresetBrowser());
     const std::string index = browser != nullptr ? browser->GetModel().GetDatabasePath()
                                                  : JuceNorvaneLib::GetPresetsRootFolder() + "/db.db3";
     if (IsIndexFile(tokens[1], index))
@@ -164,8 +164,8 @@ std::string RemoteController::SaveTo(const Tokens& tokens)
     // In the presets folder the file takes its name only while it is free: another instance may
     // have placed a preset there since the check above.
     const PresetData::FileWrite write = MustNotReplace(tokens[1], ConsoleWrite::SaveTo, own)
-                                            ? PresetData::WriteNewPresetFile(tokens[1], manager->mCurrentPreset)
-                                            : PresetData::ReplacePresetFile(tokens[1], manager->mCurrentPreset);
+                                            ? PresetData::WriteNewPresetFile(tokens[1], manager->GetCurrentPreset())
+                                            : PresetData::ReplacePresetFile(tokens[1], manager->GetCurrentPreset());
     if (write.mOutcome == PresetData::FileWrite::Outcome::NameTaken)
         return "Error: " + PresetsFileRefusal(tokens[1], ConsoleWrite::SaveTo, own) + ". Nothing was saved.";
     if (!write.Written())

@@ -6,8 +6,7 @@
 #include "ParamModel/VstParam.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParameterDescriptors.h"
-#include "Preset/IPresetManager.h"
-#include "Preset/PresetBrowserController.h"
+#include "Preset/IBrowserFilterRefresh.h"
 #include "Services/IControllerServicesSite.h"
 #include "Startup/ResourceFiles.h"
 
@@ -90,10 +89,10 @@ const ParameterDescriptors& ControllerServices::GetCurrentParameterDescriptors()
 
 void ControllerServices::RefreshBrowserFilters()
 {
-    JuceNorvaneLib::IPresetManager* presets = mSite.GetPresetManager();
-    if (!presets)
+    IBrowserFilterRefresh* filters = mSite.GetBrowserFilterRefresh();
+    if (!filters)
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");
-    presets->GetPresetBrowserController().UpdateSmartFilledControllers(true);
+    filters->RefreshSmartFilters();
 }
 
 bool ControllerServices::WriteParamNames(const std::string& path, std::uint32_t slot)

@@ -5,16 +5,13 @@
 #include <cstdint>
 #include <string>
 
-namespace Norvane::JuceNorvaneLib {
-class IPresetManager;
-}
-
 namespace Norvane::WrapperLib {
 
+class IBrowserFilterRefresh;
 class VstParam;
 
 // What the services for views and tools reach of the instrument: the instrument each slot plays,
-// the parameters the host sees, the preset manager and where the parameter names go. The plug-in
+// the parameters the host sees, the browser's filters and where the parameter names go. The plug-in
 // object answers it for the collaborator it holds.
 //
 // Threads: the message thread.
@@ -29,8 +26,8 @@ public:
     virtual InstrumentId GetLiveInstrument() const = 0;
     // Null when the host sees no parameter of that id.
     virtual const VstParam* FindHostParameter(ParamId id) const = 0;
-    // Null until the preset manager is made.
-    virtual JuceNorvaneLib::IPresetManager* GetPresetManager() const = 0;
+    // The browser's filter refresh, kept by the preset manager: null until the manager is made.
+    virtual IBrowserFilterRefresh* GetBrowserFilterRefresh() const = 0;
     // The musician's desktop folder, without a trailing separator.
     virtual std::string GetDesktopFolder() const = 0;
     // Writes the instrument's parameter names to the file; false when it has none or the file

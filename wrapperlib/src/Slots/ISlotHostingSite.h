@@ -9,9 +9,6 @@
 #include <mutex>
 #include <string>
 
-namespace Norvane::JuceNorvaneLib {
-class IPresetManager;
-}
 namespace Norvane::JuceNorvaneLib::Performance {
 class IPerformanceManager;
 }
@@ -19,6 +16,7 @@ class IPerformanceManager;
 namespace Norvane::WrapperLib {
 
 class ContentLoader;
+class ILoadedPresetNews;
 class IProcessDataResets;
 class MultiCoreRequest;
 class ISlotEngines;
@@ -101,8 +99,9 @@ public:
     virtual void ResetControllerTakeover() = 0;
     // The open part view built again for that instrument; the view's record of what it holds stays.
     virtual void BuildSlotView(std::uint32_t slot, const std::string& instrumentName) = 0;
-    // Null before initialize and after terminate.
-    virtual JuceNorvaneLib::IPresetManager* GetPresetManager() const = 0;
+    // What the presets hear of the refresh, kept by the preset manager: null before initialize and
+    // after terminate.
+    virtual ILoadedPresetNews* GetLoadedPresetNews() const = 0;
 
 protected:
     ~ISlotHostingSite() = default;

@@ -19,9 +19,8 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamValue.h"
-#include "Preset/IPresetManager.h"
+#include "Preset/ILoadedPresetNews.h"
 #include "Preset/InstrumentTable.h"
-#include "Preset/PresetBrowserController.h"
 #include "Preset/PresetData.h"
 #include "Slots/MultiCorePublishing.h"
 #include "actions/SamplesManager.h"
@@ -36,6 +35,7 @@
 
 #include <public.sdk/source/vst/vstparameters.h>
 
+#include <cstddef>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -555,7 +555,7 @@ bool SlotHosting::UpdateSlots(std::uint32_t slot, std::int32_t mode, const std::
         return true;
 
     const std::uint32_t target = every ? 0 : slot;
-    JuceNorvaneLib::IPresetManager* manager = mSite.GetPresetManager();
+    ILoadedPresetNews* presets = mSite.GetLoadedPresetNews();
     // No hook is called for a part without an instrument or after the tracking reset: this
     // instrument has nothing to do in either (its one engine slot has no parts).
     if (target == 0)
@@ -563,12 +563,12 @@ bool SlotHosting::UpdateSlots(std::uint32_t slot, std::int32_t mode, const std::
         // A new sound: no controller is caught by its parameter any more.
         mSite.ResetControllerTakeover();
     }
-    else if (manager)
+    else if (presets)
     {
-        const std::vector<JuceNorvaneLib::PresetDataId>& parts = manager->mCurrentPreset.mChildren;
-        if (parts.size() < target)
+        const std::size_t parts = presets->GetCurrentPartCount();
+        if (parts < target)
             CSingleton<CLog>::GetInstance().Log("preset", CLog::Info, "Cannot get instrument on slot ", target,
-                                                " - only ", parts.size(), " slots availables");
+                                                " - only ", parts, " slots availables");
     }
     // One part only: the part views of slots 1 and 2 are built again for what they now hold. The
     // preset manager hears of no part occupancy: only the two-part instruments' presets are
@@ -577,12 +577,8 @@ bool SlotHosting::UpdateSlots(std::uint32_t slot, std::int32_t mode, const std::
     for (const std::uint32_t part : {1u, 2u})
         if (mSite.IsSlotViewOpen(part) && params.Live().mSlots[part].mInstrumentId != 0)
             mSite.BuildSlotView(part, JuceNorvaneLib::GetInstrumentName(params.Live().mSlots[part].mInstrumentId, true));
-    if (!manager)
-        return true;
-    if (!manager->mPresetBrowserController)
-        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
-    manager->mPresetBrowserController->OnPresetLoaded(manager->mCurrentPreset);
-    manager->NotifyPresetLoaded();
+    if (presets)
+        presets->TellCurrentPresetLoaded();
     return true;
 }
 

@@ -11,16 +11,12 @@
 #include <optional>
 #include <string>
 
-namespace Norvane::JuceNorvaneLib {
-class IPresetManager;
-}
-
 namespace Norvane::WrapperLib {
 
 class IStatePresetSteps;
 
-// What the state keeper reaches of its instrument: the preset manager the state is built from and
-// loaded through, the instrument's life, the message thread and what is queued for it, the MIDI
+// What the state keeper reaches of its instrument: the preset manager's steps the state is built
+// from and loaded through, the instrument's life, the message thread and what is queued for it, the MIDI
 // configuration a state carries, the host's handler, and the flags the rest of the instrument reads
 // while a state is applied. The plug-in object answers it for the keeper it owns.
 //
@@ -31,9 +27,7 @@ class IStateSite
 {
 public:
     // ---- The instrument
-    // Null before initialize and after terminate.
-    virtual JuceNorvaneLib::IPresetManager* GetPresetManager() const = 0;
-    // The preset manager's steps of a state; null with it.
+    // The preset manager's steps of a state: null before initialize and after terminate.
     virtual IStatePresetSteps* GetStatePresetSteps() const = 0;
     virtual bool IsInitialized() const = 0;
     // Whether the current MIDI configuration was edited since it was read, and the configuration as text.

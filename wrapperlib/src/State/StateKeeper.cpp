@@ -9,11 +9,9 @@
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "Preset/AsyncPresetLoader.h"
-#include "Preset/IPresetManager.h"
 #include "Preset/IStateBrowser.h"
 #include "Preset/IStatePresetSteps.h"
 #include "Preset/PresetArchive.h"
-#include "Preset/PresetBrowserController.h"
 #include "State/StateStream.h"
 #include "HostLink/WrapperHostNames.h"
 #include "NorvaneProcessor/HostApplication.h"
@@ -111,11 +109,6 @@ void DumpIncomingStateStream(IBStream* state, std::int32_t call)
     DumpStateBytes("debug_setStateControllerIBStream" + std::to_string(call) + ".bin", bytes);
 }
 
-IStateBrowser* BrowserOfState(JuceNorvaneLib::IPresetManager& manager)
-{
-    return dynamic_cast<IStateBrowser*>(manager.mPresetBrowserController.get());
-}
-
 // Hardware-controller names saved by earlier releases, in their current form.
 std::string CurrentControllerName(const std::string& saved)
 {
@@ -137,9 +130,8 @@ tresult StateKeeper::GetState(IBStream* state)
     StateLog().Log("state", CLog::Debug, "getState");
     if (state == nullptr)
         throw std::invalid_argument("no stream to write the state to");
-    JuceNorvaneLib::IPresetManager* manager = mSite.GetPresetManager();
     IStatePresetSteps* steps = mSite.GetStatePresetSteps();
-    if (manager == nullptr || steps == nullptr)
+    if (steps == nullptr)
         throw std::runtime_error("no preset manager to build the state from");
     // Off the message thread, what is still queued there (the opening load, the host's last
     // states and edits) is not waited for: that thread may be the host's, waiting for this
@@ -159,7 +151,8 @@ tresult StateKeeper::GetState(IBStream* state)
     // Before any preset was loaded the current identity names no instrument; the running one
     // is the instrument of the state.
     const std::int32_t runningInstrument = record.mId.mInstrument;
-    record.mId = manager->mCurrentPreset.mId;
+    const PresetData& current = steps->GetCurrentPreset();
+    record.mId = current.mId;
     if (record.mId.mInstrument == 0)
         record.mId.mInstrument = runningInstrument;
     if (record.mId.mName.empty() || record.mId.mBank.empty())
@@ -167,18 +160,18 @@ tresult StateKeeper::GetState(IBStream* state)
         record.mId.mName = "STATE";
         record.mId.mBank = "STATE";
     }
-    record.mChildren = manager->mCurrentPreset.mChildren;
-    record.mChildLists = manager->mCurrentPreset.mChildLists;
+    record.mChildren = current.mChildren;
+    record.mChildLists = current.mChildLists;
 
     std::map<std::string, std::string>& reserved = record.mDataParamValues;
-    reserved[kStateModified] = manager->mModified ? "1" : "0";
+    reserved[kStateModified] = steps->IsCurrentPresetModified() ? "1" : "0";
     if (queued)
         ApplyQueuedSound(*queued, record);
     // Browser entries only where there is a browser to restore them to; the state itself is
     // written either way.
-    if (const IStateBrowser* browser = BrowserOfState(*manager))
+    if (const IStateBrowser* browser = steps->GetStateBrowser())
     {
-        if (browser->GetBrowserMode() == 1 && manager->mCurrentPreset.mId.mIsFavorite)
+        if (browser->GetBrowserMode() == 1 && current.mId.mIsFavorite)
             reserved[kStateLiked] = "1";
         if (browser->HasLivePlaylistController() && !browser->GetCurrentPlaylistEntryId().empty())
         {
@@ -296,13 +289,13 @@ void StateKeeper::ApplyQueuedSound(const QueuedSound& queued, PresetData& record
         if (queued.opening)
             reserved[kStateModified] = "0";
     }
-    JuceNorvaneLib::IPresetManager& manager = *mSite.GetPresetManager();
+    IStatePresetSteps& steps = *mSite.GetStatePresetSteps();
     for (const auto& [id, posted] : queued.posted.values)
     {
         // The state holds the main slot's parameters by name, those it keeps.
         if (IsInternalParamId(id) || id >= kParamIdsPerSlot)
             continue;
-        const std::string name = manager.GetParamName(id);
+        const std::string name = steps.GetStateParamName(id);
         ParamValue value = posted.value;
         if (posted.origin == kOriginHost || posted.origin == kOriginSingleGesture)
             mSite.RaiseToWholeUnit(id, value);
@@ -324,9 +317,8 @@ std::optional<std::string> StateKeeper::FindStateRefusal(const PresetData& recor
     if (record.mId.mName.empty() || record.mId.mBank.empty())
         return "it names no preset";
     // Before initialize there is no preset manager yet; initialize's own load then decides.
-    JuceNorvaneLib::IPresetManager* manager = mSite.GetPresetManager();
     IStatePresetSteps* steps = mSite.GetStatePresetSteps();
-    if (manager == nullptr || steps == nullptr)
+    if (steps == nullptr)
         return std::nullopt;
     if (const std::optional<std::string> names = steps->FindForbiddenInstruments(record))
         return "it holds a forbidden instrument: " + *names;
@@ -334,7 +326,7 @@ std::optional<std::string> StateKeeper::FindStateRefusal(const PresetData& recor
     if (instrument > 0 && !AsyncPresetLoader::IsMultiInstrumentHost(instrument) &&
         FindParameterDescriptors(static_cast<InstrumentId>(instrument)) == nullptr)
         return "its instrument is not installed: " + record.mId.ToString();
-    if (!manager->IsPresetVersionSupported(record, record.mId.mInstrument))
+    if (!steps->SupportsPresetVersion(record, record.mId.mInstrument))
         return "its instrument or its version is not installed: " + record.mId.ToString();
     return std::nullopt;
 }
@@ -432,9 +424,8 @@ bool StateKeeper::SetStateFromPresetData(const PresetData& preset, bool applyMod
 {
     DiagnosticLog::LogFunctionEntry("state", CLog::Info, Detail::SourceFileName(__FILE__), ":", __LINE__,
                                     "setStateFromPresetData");
-    JuceNorvaneLib::IPresetManager* manager = mSite.GetPresetManager();
     IStatePresetSteps* steps = mSite.GetStatePresetSteps();
-    if (manager == nullptr || steps == nullptr)
+    if (steps == nullptr)
         return false;
 
     // The engine is not run while the values change under it: the outputs stay silent.
@@ -465,7 +456,7 @@ bool StateKeeper::SetStateFromPresetData(const PresetData& preset, bool applyMod
     };
 
     // The browser entries go to the browser when there is one; never into the preset.
-    IStateBrowser* browser = BrowserOfState(*manager);
+    IStateBrowser* browser = steps->GetStateBrowser();
     const std::optional<std::string> liked = take(kStateLiked);
     const std::optional<std::string> playlist = take(kStatePlaylist);
     const std::optional<std::string> playlistEntry = take(kStatePlaylistEntry);
@@ -496,25 +487,18 @@ bool StateKeeper::SetStateFromPresetData(const PresetData& preset, bool applyMod
     }
 
     steps->ResetLoaderForStateRestore();
-    manager->mReservedFlag1 = false;
-    manager->mReservedFlag2 = false;
-
-    JuceNorvaneLib::PresetLoader::PresetToLoadInfo info;
-    info.mAsync = 0;
-    const bool loaded = manager->Load(record, info);
+    const bool loaded = steps->LoadStatePreset(record);
 
     // What the engine writes back from before the state (formant bands it derived from an earlier
     // vowel) must not land on the restored parameters.
     mSite.FenceEngineOutputs();
     if (loaded)
     {
-        manager->mCurrentPreset.mChildren = record.mChildren;
-        manager->mCurrentPreset.mChildLists = record.mChildLists;
+        steps->TakeStateParts(record);
         if (markModified)
         {
             steps->ForgetLoadedSound();
-            manager->mModified = true;
-            manager->PostListenerMessage(JuceNorvaneLib::IPresetManager::kFocusedPresetChanged);
+            steps->MarkRestoredPresetModified();
             // The load showed the hardware an unedited sound; its save light follows the mark.
             mSite.RefreshHardwarePresetState();
         }

@@ -14,10 +14,6 @@
 #include <string>
 #include <utility>
 
-namespace Norvane::JuceNorvaneLib {
-class IPresetManager;
-}
-
 namespace Norvane::WrapperLib {
 
 class IParamListener;
@@ -45,10 +41,7 @@ struct BaseController::ActionsSite final : IActionsController
     {
         return mOwner.mParams.GetFunParamNameToId(slot);
     }
-    JuceNorvaneLib::IPresetManager* GetPresetManager() const override
-    {
-        return mOwner.mPresetHosting->Manager();
-    }
+    bool HasPresets() const override { return mOwner.mPresetHosting->Manager() != nullptr; }
     // This instrument keeps no samples of the user's.
     std::string GetUserSamplesFolder() const override { return {}; }
 

@@ -23,7 +23,7 @@ struct BaseController::ConsoleHost final : IConsoleHost
     IParamReads& Params() override { return mOwner.mParams; }
     IChangeRoad& Changes() override { return mOwner.mChanges; }
     const IMacroMappingReads& Macros() const override { return mOwner.mMacros->Manager(); }
-    JuceNorvaneLib::IPresetManager* GetPresetManager() override { return mOwner.mPresetHosting->Manager(); }
+    IConsolePresets* GetConsolePresets() override { return mOwner.mPresetHosting->Manager(); }
     IPresetLoadRequests* GetPresetLoads() override { return mOwner.mPresetHosting->Manager(); }
     const PresetBrowserStarter* GetPresetBrowserStarter() const override
     {

@@ -32,7 +32,7 @@ struct BaseController::HardwareSite final : IHardwareSite
     const ParameterModel& Params() const override { return mOwner.mParams; }
     IParamChanges& Changes() override { return mOwner.mChanges; }
 
-    JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
+    IHardwarePresets* GetHardwarePresets() const override { return mOwner.mPresetHosting->Manager(); }
     IHardwareFilterParams* GetHardwareFilterParams() const override { return mOwner.mPresetHosting->Manager(); }
     IControllerPortCommands* GetControllerPort() const override { return mOwner.OutputMidi().GetOutputMidiManager(); }
     IHardwareSurface* GetOutputHWManager() const override { return mOwner.OutputMidi().GetOutputHWManager(); }

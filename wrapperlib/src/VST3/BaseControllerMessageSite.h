@@ -84,7 +84,7 @@ struct BaseController::MessageSite final : IMessageSite
         if (mOwner.mMessageListener)
             mOwner.mMessageListener->stopTimer(timerId);
     }
-    JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
+    IMessagePresets* GetMessagePresets() const override { return mOwner.mPresetHosting->Manager(); }
 
     std::optional<ParamId> GetMidiControllerParamId() const override
     {

@@ -29,7 +29,7 @@ struct BaseController::ServicesSite final : IControllerServicesSite
     }
     InstrumentId GetLiveInstrument() const override { return mOwner.mParams.Live().mSlots[0].mInstrumentId; }
     const VstParam* FindHostParameter(ParamId id) const override { return mOwner.mParams.FindHostParameter(id); }
-    JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
+    IBrowserFilterRefresh* GetBrowserFilterRefresh() const override { return mOwner.mPresetHosting->Manager(); }
     std::string GetDesktopFolder() const override
     {
         constexpr std::int32_t desktopFolder = 3;

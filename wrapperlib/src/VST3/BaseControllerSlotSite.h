@@ -110,7 +110,7 @@ struct BaseController::SlotSite final : ISlotHostingSite, ISlotActionsSite
     {
         mOwner.mEditorViews->BuildSlotView(slot, instrumentName, false);
     }
-    JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
+    ILoadedPresetNews* GetLoadedPresetNews() const override { return mOwner.mPresetHosting->Manager(); }
     void CreateParamActions(const SlotData& slot, const std::string& instrumentName) override
     {
         SlotActionsBuilder(*this).Build(slot, instrumentName);

@@ -36,7 +36,6 @@ struct BaseController::StateSite final : IStateSite
 {
     explicit StateSite(BaseController& owner) : mOwner(owner) {}
 
-    JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
     IStatePresetSteps* GetStatePresetSteps() const override { return mOwner.mPresetHosting->Manager(); }
     bool IsInitialized() const override { return mOwner.mLife.IsInitialized(); }
     bool IsMidiConfigModified() const override { return mOwner.mMidi->GetCurrentMidiConfig(false).modified; }

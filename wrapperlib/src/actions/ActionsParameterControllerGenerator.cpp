@@ -22,9 +22,4 @@ ActionParameterController& ActionsParameterControllerGenerator::GetParameterCont
     return *slot;
 }
 
-JuceNorvaneLib::IPresetManager* ActionsParameterControllerGenerator::GetPresetManager() const
-{
-    return mController.GetPresetManager();
-}
-
 } // namespace Norvane::WrapperLib

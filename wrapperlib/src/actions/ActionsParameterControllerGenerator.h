@@ -7,10 +7,6 @@
 #include <memory>
 #include <optional>
 
-namespace Norvane::JuceNorvaneLib {
-class IPresetManager;
-}
-
 namespace Norvane::WrapperLib {
 
 class IActionsController;
@@ -38,7 +34,6 @@ public:
     explicit ActionsParameterControllerGenerator(IActionsController& controller) : mController(controller) {}
 
     ActionParameterController& GetParameterController(ParamId id);
-    JuceNorvaneLib::IPresetManager* GetPresetManager() const;
 
 private:
     IActionsController& mController;

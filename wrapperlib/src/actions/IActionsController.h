@@ -8,10 +8,6 @@
 #include <optional>
 #include <string>
 
-namespace Norvane::JuceNorvaneLib {
-class IPresetManager;
-}
-
 namespace Norvane::WrapperLib {
 
 class IParamListener;
@@ -35,8 +31,8 @@ public:
     // preset load it resolves against the instrument being loaded.
     virtual std::function<ParamId(const std::string&)> GetFunParamNameToId(std::uint32_t slot) const = 0;
 
-    // Null until the preset manager exists.
-    virtual JuceNorvaneLib::IPresetManager* GetPresetManager() const = 0;
+    // False until the preset manager exists; a samples manager is not built without it.
+    virtual bool HasPresets() const = 0;
     // The user's samples root held by the preset browser controller; empty when none is set.
     virtual std::string GetUserSamplesFolder() const = 0;
 };

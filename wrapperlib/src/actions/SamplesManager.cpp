@@ -93,7 +93,7 @@ SamplesManager::SamplesManager(std::int32_t originId, const rapidxml::xml_node<>
         NORVANE_THROW("[SamplesManager] You need to add the current instrumentId to JuceNorvaneLib::UsesSamples");
     if (!mController)
         NORVANE_THROW("[SamplesManager] Controller not initialized");
-    if (!mController->GetPresetManager())
+    if (!mController->HasPresets())
         NORVANE_THROW("[SamplesManager] Preset Manager not initialized");
 
     for (const rapidxml::xml_node<>* child = node.first_node(); child; child = child->next_sibling())
