@@ -19,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -68,7 +69,11 @@ public:
         for (auto& stream : streams)
             mRetired.push_back(std::move(stream));
     }
-    bool RebindEngineStreams(float) override { return true; }
+    bool RebindEngineStreams(float, std::span<const StreamRegistry::Handle> outputTaps) override
+    {
+        mReboundTaps.assign(outputTaps.begin(), outputTaps.end());
+        return true;
+    }
     void SetExchangeSampleRate(float) override {}
     bool SetSlotThreadsRunning(bool running) override
     {
@@ -105,6 +110,7 @@ public:
     int mUnsupportedNotices = 0;
     std::optional<float> mEngineRate;
     std::vector<std::unique_ptr<FeedbackStream>> mRetired;
+    std::vector<StreamRegistry::Handle> mReboundTaps;
     std::function<void()> mFault;
     std::vector<bool> mWakes;
     bool mAAXWrapper = false;
@@ -126,6 +132,14 @@ protected:
     FeedbackStream* Tap(std::size_t tap) const
     {
         return mAudio.GetStreamRegistry().Find(mAudio.GetOutputTapHandle(tap));
+    }
+
+    std::vector<StreamRegistry::Handle> TapHandles() const
+    {
+        std::vector<StreamRegistry::Handle> handles;
+        for (std::size_t tap = 0; tap < AudioProcessing::kOutputTaps; ++tap)
+            handles.push_back(mAudio.GetOutputTapHandle(tap));
+        return handles;
     }
 
     RecordingSite mSite;
@@ -172,6 +186,8 @@ TEST_F(AudioProcessingOnSite, EachTapCarriesItsChannelAndASetUpReplacesTheTapsAn
     ASSERT_EQ(SetUpAt(48000.0), Steinberg::kResultOk);
     const StreamRegistry::Handle firstHandle = mAudio.GetOutputTapHandle(0);
     const std::vector<FeedbackStream*> firstTaps{Tap(0), Tap(1), Tap(2), Tap(3)};
+    // The stream parameters are bound to the taps this set-up made, never to the ones it replaced.
+    EXPECT_EQ(mSite.mReboundTaps, TapHandles());
     TestSupport::HostBlock block(kFrames);
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(mAudio.Process(block.mData), Steinberg::kResultOk);
@@ -203,6 +219,8 @@ TEST_F(AudioProcessingOnSite, EachTapCarriesItsChannelAndASetUpReplacesTheTapsAn
     for (const auto& stream : mSite.mRetired)
         retired.push_back(stream.get());
     EXPECT_EQ(retired, firstTaps);
+    EXPECT_EQ(mSite.mReboundTaps, TapHandles());
+    EXPECT_NE(mSite.mReboundTaps[0], firstHandle);
     for (std::size_t tap = 0; tap < AudioProcessing::kOutputTaps; ++tap)
     {
         ASSERT_NE(Tap(tap), nullptr);

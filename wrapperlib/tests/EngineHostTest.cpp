@@ -89,7 +89,7 @@ public:
     {
         mDeliverySteps.push_back("pulse " + std::to_string(id) + " " + std::to_string(value.GetFloat()));
     }
-    void PublishHeldNoteFrequencies() override { mDeliverySteps.push_back("frequencies published"); }
+    void PublishHeldNoteFrequencies(ProcessDataManager*) override { mDeliverySteps.push_back("frequencies published"); }
     bool IsPresetLoading() const override { return mPresetLoading; }
     const ParameterDescriptor& DescriptorOf(ParamId) const override { return mDescriptor; }
     std::optional<ParamValue> GetParamValue(ParamId id) const override

@@ -231,7 +231,7 @@ void EngineHost::DeliverPendingEngineValues()
 {
     mSite.LogAudioCallFailures();
     PulseNoteActivity();
-    mSite.PublishHeldNoteFrequencies();
+    mSite.PublishHeldNoteFrequencies(mProcessData.get());
     // A load writes the whole sound; what the engine computed for the sound before it would undo
     // part of it.
     if (!mManager || mSite.IsPresetLoading())

@@ -20,6 +20,7 @@ class EngineCache;
 class IMidiTakeoverReset;
 class IParametersModifier;
 class IProcessingController;
+class ProcessDataManager;
 struct ParameterDescriptor;
 
 // What the engine hosting reaches of its instrument: the parts it hands the engine managers as
@@ -78,8 +79,9 @@ public:
     virtual std::optional<ParamId> GetNoteActivityParamId() const = 0;
     // The value set as a MIDI controller's change (origin 5), as note activity is.
     virtual void ApplyMidiControllerValue(ParamId id, ParamValue& value) = 0;
-    // The frequencies of the notes held go to the editor's streams.
-    virtual void PublishHeldNoteFrequencies() = 0;
+    // The frequencies of the notes held go to the editor's streams, read from the process data
+    // there is (null before the engine is loaded).
+    virtual void PublishHeldNoteFrequencies(ProcessDataManager* processData) = 0;
     virtual bool IsPresetLoading() const = 0;
     virtual const ParameterDescriptor& DescriptorOf(ParamId id) const = 0;
     // The parameter's value now; none when there is no such parameter.

@@ -1,6 +1,7 @@
 #include "EngineStreams/EngineStreamBinder.h"
 
 #include "EngineStreams/IEngineStreamSite.h"
+#include "EngineStreams/IEngineStreams.h"
 #include "Params/ParameterDescriptors.h"
 
 #include "CException.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -50,13 +52,13 @@ bool HoldsList(const ParamValue& current, const std::vector<float>& list)
 } // namespace
 
 EngineStreamBinder::EngineStreamBinder(IEngineStreamSite& site, StreamRegistry& registry, const Setup& setup)
-    : mSite(site), mRegistry(registry), mSetup(setup)
+    : mSite(site), mRegistry(registry), mSetup(setup), mOutputTaps(setup.mOutputTapCount, StreamRegistry::kNoStream)
 {
 }
 
-void EngineStreamBinder::Bind(InstrumentId instrument, std::uint32_t slot)
+void EngineStreamBinder::Bind(InstrumentId instrument, std::uint32_t slot, IEngineStreams* engine)
 {
-    if (!mSite.HasEngine() || instrument == 0)
+    if (engine == nullptr || instrument == 0)
         return;
     const ParameterDescriptors& descriptors = mSite.GetDescriptors(instrument);
     std::set<std::int32_t> seen;
@@ -76,11 +78,11 @@ void EngineStreamBinder::Bind(InstrumentId instrument, std::uint32_t slot)
             continue;
         // Slot 0's list: the engine's own streams, then what the instrument outputs (one per channel).
         const auto index = static_cast<std::size_t>(stream);
-        const std::size_t engineStreams = mSite.GetEngineStreamCount(slot);
+        const std::size_t engineStreams = engine->GetStreamCount(slot);
         StreamRegistry::Handle handle = StreamRegistry::kNoStream;
         if (index < engineStreams)
         {
-            FeedbackStream* feedback = mSite.GetEngineStream(slot, index);
+            FeedbackStream* feedback = engine->GetStream(slot, index);
             if (feedback == nullptr)
                 continue;
             // A parameter bound again names the stream it names now, never two.
@@ -90,7 +92,7 @@ void EngineStreamBinder::Bind(InstrumentId instrument, std::uint32_t slot)
             mBoundStreams[full] = handle;
         }
         else if (const std::optional<StreamRegistry::Handle> tap =
-                     slot == 0 ? mSite.FindOutputTap(index - engineStreams) : std::nullopt)
+                     slot == 0 ? FindOutputTap(index - engineStreams) : std::nullopt)
             handle = *tap;
         else
             continue;
@@ -121,21 +123,26 @@ void EngineStreamBinder::Unbind(InstrumentId instrument, std::uint32_t slot)
     }
 }
 
-bool EngineStreamBinder::Rebind(float rate)
+bool EngineStreamBinder::Rebind(float rate, std::span<const StreamRegistry::Handle> outputTaps,
+                                IEngineStreams* engine)
 {
+    // The taps are made at every set-up, with an engine or not: a part bound later names these.
+    mOutputTaps.assign(outputTaps.begin(), outputTaps.end());
+    if (engine == nullptr)
+        return true;
     const auto capacity = static_cast<std::size_t>(rate * 0.2f) + 1;
     try
     {
         for (std::uint32_t slot = 0; slot < mSetup.mSlotCount; ++slot)
             Unbind(mSite.GetLiveInstrument(slot), slot);
         for (std::uint32_t slot = 0; slot < mSetup.mSlotCount; ++slot)
-            for (std::size_t index = 0; index < mSite.GetEngineStreamCount(slot); ++index)
+            for (std::size_t index = 0; index < engine->GetStreamCount(slot); ++index)
             {
                 std::vector<std::unique_ptr<FeedbackStream>> replaced;
-                replaced.push_back(mSite.RemakeEngineStream(slot, index, capacity));
+                replaced.push_back(engine->RemakeStream(slot, index, capacity));
                 Retire(std::move(replaced));
                 // The displays place frequencies and periods by the stream's own rate.
-                if (FeedbackStream* stream = mSite.GetEngineStream(slot, index))
+                if (FeedbackStream* stream = engine->GetStream(slot, index))
                 {
                     stream->SetSampleRate(rate);
                     stream->SetSoundWatch(mSetup.mSoundWatch);
@@ -143,7 +150,7 @@ bool EngineStreamBinder::Rebind(float rate)
             }
         for (std::uint32_t slot = 0; slot < mSetup.mSlotCount; ++slot)
             if (slot == 0 || mSite.GetLiveInstrument(slot) != 0)
-                Bind(mSite.GetLiveInstrument(slot), slot);
+                Bind(mSite.GetLiveInstrument(slot), slot, engine);
         return true;
     }
     catch (const std::exception& e)
@@ -175,7 +182,14 @@ FeedbackStream* EngineStreamBinder::FindBoundStream(const ParamValue& value) con
     return mRegistry.FindBound(value);
 }
 
-std::vector<float> EngineStreamBinder::CollectHeldNoteFrequencies() const
+std::optional<StreamRegistry::Handle> EngineStreamBinder::FindOutputTap(std::size_t tap) const
+{
+    if (tap >= mOutputTaps.size())
+        return std::nullopt;
+    return mOutputTaps[tap];
+}
+
+std::vector<float> EngineStreamBinder::CollectHeldNoteFrequencies(const IEngineStreams& engine) const
 {
     // The output carries every slot's sound: the frequencies each engine says it plays (its
     // oscillator's tuning, bend and glide included), or, from an engine that does not tell, the
@@ -185,15 +199,15 @@ std::vector<float> EngineStreamBinder::CollectHeldNoteFrequencies() const
     {
         if (mSite.GetLiveInstrument(slot) == 0)
             continue;
-        std::array<float, IEngineStreamSite::kPlayedFrequencies> played{};
-        if (const int count = mSite.GetPlayedFrequencies(slot, played); count >= 0)
+        std::array<float, IEngineStreams::kPlayedFrequencies> played{};
+        if (const int count = engine.GetPlayedFrequencies(slot, played); count >= 0)
         {
             for (int i = 0; i < count; ++i)
                 if (std::isfinite(played[static_cast<std::size_t>(i)]) && played[static_cast<std::size_t>(i)] > 0.0f)
                     frequencies.push_back(played[static_cast<std::size_t>(i)]);
             continue;
         }
-        const std::array<std::uint64_t, 2> keys = mSite.GetSoundingKeys(slot);
+        const std::array<std::uint64_t, 2> keys = engine.GetSoundingKeys(slot);
         for (int key = 0; key < 128; ++key)
             if ((keys[static_cast<std::size_t>(key >> 6)] >> (key & 63)) & 1u)
                 frequencies.push_back(static_cast<float>(440.0 * std::exp2((key - 69) / 12.0)));
@@ -206,15 +220,15 @@ std::vector<float> EngineStreamBinder::CollectHeldNoteFrequencies() const
     return frequencies;
 }
 
-void EngineStreamBinder::PublishHeldNoteFrequencies()
+void EngineStreamBinder::PublishHeldNoteFrequencies(IEngineStreams* engine)
 {
     const InstrumentId instrument = mSite.GetLiveInstrument(0);
-    if (!mSite.HasEngine() || instrument == 0)
+    if (engine == nullptr || instrument == 0)
         return;
     const std::set<ParamId>& ids = mSite.GetDescriptors(instrument).GetHeldNoteFrequencyIds();
     if (ids.empty())
         return;
-    const std::vector<float> frequencies = CollectHeldNoteFrequencies();
+    const std::vector<float> frequencies = CollectHeldNoteFrequencies(*engine);
     for (const ParamId id : ids)
     {
         const ParamId full = MakeSlotParamId(id, 0);

@@ -245,7 +245,7 @@ tresult AudioProcessing::SetupProcessing(Vst::ProcessSetup& setup)
         for (std::vector<float>& channel : mMonoOutputPair)
             channel.assign(frames, 0.0f);
         SetUpTaps(rate, frames);
-        if (!mSite.RebindEngineStreams(rate))
+        if (!mSite.RebindEngineStreams(rate, mOutputTapHandles))
             result = kResultFalse;
         mSite.SetExchangeSampleRate(rate);
         return result;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NorvaneProcessor/FeedbackStream.h"
+#include "NorvaneProcessor/StreamRegistry.h"
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace Norvane::WrapperLib {
@@ -41,8 +43,9 @@ public:
     virtual bool SetEngineSampleRate(float rate, std::optional<std::int32_t> fixedBlockSize) = 0;
     // Streams replaced by the set-up, freed once no display can be reading them.
     virtual void RetireStreams(std::vector<std::unique_ptr<FeedbackStream>> streams) = 0;
-    // The engine's streams made anew for the rate; false when their descriptions clash.
-    virtual bool RebindEngineStreams(float rate) = 0;
+    // The output taps' handles the set-up just made, for the stream parameters that name them, and
+    // the engine's streams made anew for the rate; false when their descriptions clash.
+    virtual bool RebindEngineStreams(float rate, std::span<const StreamRegistry::Handle> outputTaps) = 0;
     virtual void SetExchangeSampleRate(float rate) = 0;
     // The slots' threads started or stopped; false without a mixer (nothing to start or stop).
     virtual bool SetSlotThreadsRunning(bool running) = 0;

@@ -182,7 +182,8 @@ BaseController::BaseController(const std::string& modulePath)
     mAudioCall = std::make_unique<AudioProcessing>(mSites->mAudioCallSite, mSampleRates);
     mEngineStreams =
         std::make_unique<EngineStreamBinder>(mSites->mEngineStreamSite, mAudioCall->GetStreamRegistry(),
-                                             EngineStreamBinder::Setup{kSlotCount, &mAudioCall->GetSoundWatch()});
+                                             EngineStreamBinder::Setup{kSlotCount, &mAudioCall->GetSoundWatch(),
+                                                                       AudioProcessing::kOutputTaps});
     InstanceCountsTaken counts;
     counts.TakeLogUser();
     Log().Log("init", CLog::Debug, "In : ", Detail::SourceFileName(__FILE__), ':', __LINE__, " [BaseController] ",

@@ -3,6 +3,7 @@
 #include "EngineHosting/EngineExchange.h"
 #include "EngineHosting/EngineHost.h"
 #include "EngineStreams/EngineStreamBinder.h"
+#include "EngineStreams/ProcessDataStreams.h"
 #include "HostLink/HostLink.h"
 #include "Messages/MessageHandling.h"
 #include "Messages/MessageRequestKind.h"
@@ -20,6 +21,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -69,9 +71,10 @@ struct BaseController::AudioProcessingSite final : IAudioProcessingSite
     {
         mOwner.mEngineStreams->Retire(std::move(streams));
     }
-    bool RebindEngineStreams(float rate) override
+    bool RebindEngineStreams(float rate, std::span<const StreamRegistry::Handle> outputTaps) override
     {
-        return !mOwner.mEngineHost->ProcessData() || mOwner.mEngineStreams->Rebind(rate);
+        ProcessDataStreams engine{mOwner.mEngineHost->ProcessData()};
+        return mOwner.mEngineStreams->Rebind(rate, outputTaps, engine.IfAny());
     }
     void SetExchangeSampleRate(float rate) override { mOwner.mEngineExchange->SetSampleRate(rate); }
     bool SetSlotThreadsRunning(bool running) override

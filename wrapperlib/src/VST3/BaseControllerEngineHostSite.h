@@ -4,6 +4,7 @@
 #include "EngineHosting/EngineHost.h"
 #include "EngineHosting/IEngineHostSite.h"
 #include "EngineStreams/EngineStreamBinder.h"
+#include "EngineStreams/ProcessDataStreams.h"
 #include "HostLink/HostLink.h"
 #include "HostLink/WrapperHostNames.h"
 #include "PresetHosting/PresetHosting.h"
@@ -129,7 +130,11 @@ struct BaseController::EngineHostSite final : IEngineHostSite
     {
         mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginMidiController), id, value);
     }
-    void PublishHeldNoteFrequencies() override { mOwner.mEngineStreams->PublishHeldNoteFrequencies(); }
+    void PublishHeldNoteFrequencies(ProcessDataManager* processData) override
+    {
+        ProcessDataStreams engine{processData};
+        mOwner.mEngineStreams->PublishHeldNoteFrequencies(engine.IfAny());
+    }
     bool IsPresetLoading() const override { return mOwner.mPresetHosting->GetPresetLoadingFlag(); }
     const ParameterDescriptor& DescriptorOf(ParamId id) const override { return mOwner.mParams.DescriptorOf(id); }
     std::optional<ParamValue> GetParamValue(ParamId id) const override

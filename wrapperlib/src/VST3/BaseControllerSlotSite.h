@@ -7,6 +7,7 @@
 #include "EditorViews/MainEditor.h"
 #include "EngineHosting/EngineHost.h"
 #include "EngineStreams/EngineStreamBinder.h"
+#include "EngineStreams/ProcessDataStreams.h"
 #include "HostValues/EditHistory.h"
 #include "HostValues/ParamChangePath.h"
 #include "Macros/MacroHosting.h"
@@ -81,7 +82,8 @@ struct BaseController::SlotSite final : ISlotHostingSite, ISlotActionsSite
 
     void BindStreams(InstrumentId instrument, std::uint32_t slot) override
     {
-        mOwner.mEngineStreams->Bind(instrument, slot);
+        ProcessDataStreams engine{mOwner.mEngineHost->ProcessData()};
+        mOwner.mEngineStreams->Bind(instrument, slot, engine.IfAny());
     }
 
     bool IsSlotViewOpen(std::uint32_t slot) const override { return mOwner.mEditorViews->IsSlotViewOpen(slot); }
