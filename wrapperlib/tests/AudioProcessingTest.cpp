@@ -144,7 +144,8 @@ protected:
 
     RecordingSite mSite;
     SampleRateSupport mSampleRates;
-    AudioProcessing mAudio{mSite, mSampleRates};
+    ProcessingActivity mActivity;
+    AudioProcessing mAudio{mSite, {mSampleRates, mActivity}};
 };
 
 TEST_F(AudioProcessingOnSite, AMonoHostOutputGetsTheMeanOfThePairWithoutAllocatingAndKeepsItsOwnBuffers)

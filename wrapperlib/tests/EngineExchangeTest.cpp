@@ -276,7 +276,7 @@ TEST_F(EngineValuesTest, EngineValuesWaitForALoadAndRepeatNeitherUnchangedNorUnr
 
     OnMessageThread([&] {
         EngineComputes(instrument, ids.mLevel1, 0.625f);
-        instrument.Engine().DeliverPendingEngineValues();
+        instrument.GetProcessingController().DeliverPendingEngineValues();
         return 0;
     });
     const auto value = [&](ParamId id) {
@@ -290,13 +290,13 @@ TEST_F(EngineValuesTest, EngineValuesWaitForALoadAndRepeatNeitherUnchangedNorUnr
     OnMessageThread([&] {
         instrument.Presets().SetPresetLoadingFlag(true);
         EngineComputes(instrument, ids.mLevel1, 0.25f);
-        instrument.Engine().DeliverPendingEngineValues();
+        instrument.GetProcessingController().DeliverPendingEngineValues();
         return 0;
     });
     EXPECT_EQ(value(ids.mLevel1), 0.625f) << "a value the engine computed before a load overwrote the load";
     OnMessageThread([&] {
         instrument.Presets().SetPresetLoadingFlag(false);
-        instrument.Engine().DeliverPendingEngineValues();
+        instrument.GetProcessingController().DeliverPendingEngineValues();
         return 0;
     });
     EXPECT_EQ(value(ids.mLevel1), 0.25f);

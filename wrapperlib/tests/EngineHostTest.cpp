@@ -74,16 +74,6 @@ public:
     bool IsRestoringState() const override { return false; }
     std::string GetParamName(ParamId) const override { return "Gain"; }
 
-    void LogAudioCallFailures() override
-    {
-        ++mDeliveries;
-        mDeliverySteps.push_back("failures logged");
-    }
-    bool TakeNoteActivity() override
-    {
-        mDeliverySteps.push_back("activity taken");
-        return std::exchange(mNoteActivity, false);
-    }
     std::optional<ParamId> GetNoteActivityParamId() const override { return mNoteActivityId; }
     void ApplyMidiControllerValue(ParamId id, ParamValue& value) override
     {
@@ -107,7 +97,6 @@ public:
     bool mPresetLoading = false;
     std::array<InstrumentId, EngineHost::kSlotCount> mInstruments{7, 0, 0};
     std::map<ParamId, ParamValue> mValues;
-    bool mNoteActivity = false;
     std::optional<ParamId> mNoteActivityId;
     std::pair<std::int32_t, std::int32_t> mSupportedBounds{44100, 384000};
 
@@ -117,7 +106,6 @@ public:
     std::vector<std::pair<std::string, std::int32_t>> mStandaloneTold;
     std::vector<std::string> mDeliverySteps;
     std::vector<std::tuple<std::uint32_t, InstrumentId, bool>> mPolyLimits;
-    int mDeliveries = 0;
     std::vector<std::pair<ParamId, float>> mApplied;
 };
 
@@ -212,42 +200,34 @@ TEST_F(EngineHostValuesTest, TheSecondListIsReadOnlyWhereItIsWanted)
     EXPECT_FALSE(mHost.WantsSecondEngineValueList(EngineHost::kSlotCount));
 }
 
-TEST_F(EngineHostValuesTest, EachDeliveryPulsesNoteActivityOnceBetweenTheFailuresAndTheFrequencies)
+TEST_F(EngineHostValuesTest, EachDeliveryWithNotesPulsesNoteActivityOnceBeforeTheFrequencies)
 {
     struct Case
     {
         const char* mName;
-        bool mActivity;
+        bool mNotesCame;
         std::optional<ParamId> mPulseId;
         std::vector<std::string> mSteps;
     };
     const std::vector<Case> cases{
-        {"notes played", true, ParamId{42},
-         {"failures logged", "activity taken", "pulse 42 1.000000", "frequencies published"}},
-        {"no notes", false, ParamId{42}, {"failures logged", "activity taken", "frequencies published"}},
-        {"no pulse parameter", true, std::nullopt, {"failures logged", "activity taken", "frequencies published"}},
+        {"notes played", true, ParamId{42}, {"pulse 42 1.000000", "frequencies published"}},
+        {"no notes", false, ParamId{42}, {"frequencies published"}},
+        {"no pulse parameter", true, std::nullopt, {"frequencies published"}},
     };
     for (const Case& c : cases)
     {
         mSite.mDeliverySteps.clear();
-        mSite.mNoteActivity = c.mActivity;
         mSite.mNoteActivityId = c.mPulseId;
-        mHost.DeliverPendingEngineValues();
+        mHost.DeliverPendingEngineValues({.mNotesCame = c.mNotesCame});
         EXPECT_EQ(mSite.mDeliverySteps, c.mSteps) << c.mName;
     }
-    // The activity was taken by the first delivery: the next one pulses nothing.
-    mSite.mDeliverySteps.clear();
-    mSite.mNoteActivity = true;
-    mSite.mNoteActivityId = ParamId{42};
-    mHost.DeliverPendingEngineValues();
-    mHost.DeliverPendingEngineValues();
-    EXPECT_EQ(std::count(mSite.mDeliverySteps.begin(), mSite.mDeliverySteps.end(), "pulse 42 1.000000"), 1);
 }
 
 TEST_F(EngineHostValuesTest, WithoutAnEngineEveryCallIsHarmless)
 {
-    mHost.DeliverPendingEngineValues();
-    EXPECT_EQ(mSite.mDeliveries, 1) << "the delivery's hook runs even before the engine is loaded";
+    mHost.DeliverPendingEngineValues({});
+    EXPECT_EQ(mSite.mDeliverySteps, std::vector<std::string>{"frequencies published"})
+        << "a delivery runs even before the engine is loaded";
     EXPECT_TRUE(mSite.mApplied.empty());
     EXPECT_TRUE(mHost.SetUpSlotsInEngine(SlotData{0, 7, false}));
     EXPECT_TRUE(mSite.mPolyLimits.empty()) << "no slot is set up without an engine";

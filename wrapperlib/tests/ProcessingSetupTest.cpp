@@ -736,7 +736,7 @@ TEST_F(ProcessingSetupTest, ABlockThatBringsANotePulsesTheMidiActivityOnceOnTheM
             ASSERT_TRUE(pulses.WaitFor(++expected));
         }
         // A drain more finds nothing left of the block to show.
-        OnMessageThread([&] { instrument.Engine().DeliverPendingEngineValues(); });
+        OnMessageThread([&] { instrument.GetProcessingController().DeliverPendingEngineValues(); });
         Flush();
         const std::vector<ActivityPulses::Pulse> heard = pulses.Pulses();
         ASSERT_EQ(heard.size(), expected);

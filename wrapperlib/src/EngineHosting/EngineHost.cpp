@@ -215,10 +215,10 @@ void EngineHost::TellStandaloneSampleRates()
     mSite.TellStandaloneMaxSampleRate(bounds.second);
 }
 
-void EngineHost::PulseNoteActivity()
+void EngineHost::PulseNoteActivity(const DeliveryNews& news)
 {
     // The pulse of the last blocks' notes, on the message thread where values change.
-    if (!mSite.TakeNoteActivity())
+    if (!news.mNotesCame)
         return;
     if (const std::optional<ParamId> id = mSite.GetNoteActivityParamId())
     {
@@ -227,10 +227,9 @@ void EngineHost::PulseNoteActivity()
     }
 }
 
-void EngineHost::DeliverPendingEngineValues()
+void EngineHost::DeliverPendingEngineValues(const DeliveryNews& news)
 {
-    mSite.LogAudioCallFailures();
-    PulseNoteActivity();
+    PulseNoteActivity(news);
     mSite.PublishHeldNoteFrequencies(mProcessData.get());
     // A load writes the whole sound; what the engine computed for the sound before it would undo
     // part of it.

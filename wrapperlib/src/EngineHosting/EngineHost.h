@@ -89,10 +89,16 @@ public:
     void PushParamToProcessor(ParamId id, const ParamValue& value);
 
     // ---- The engine's values (message thread)
-    // The audio call's failures logged, its note-activity pulse (once per activity, only where the
-    // instrument has the parameter), the held notes' frequencies published, then the lists the
-    // engine filled since the last delivery: none while a preset loads (the lists wait for the next one).
-    void DeliverPendingEngineValues();
+    // What the audio call brings to a delivery, read by the caller from the audio call itself.
+    struct DeliveryNews
+    {
+        // The audio call saw notes since the last delivery.
+        bool mNotesCame = false;
+    };
+    // The note-activity pulse when notes came (only where the instrument has the parameter), the
+    // held notes' frequencies published, then the lists the engine filled since the last delivery:
+    // none while a preset loads (the lists wait for the next one).
+    void DeliverPendingEngineValues(const DeliveryNews& news);
     // Applies the lists: nothing while a preset loads, nothing for an empty slot, the second list
     // only where it is wanted, and a value only where it differs from the parameter's.
     void ApplyEngineValueLists(const std::vector<EngineValueLists>& lists);
@@ -103,7 +109,7 @@ public:
 private:
     // The supported rates' bounds, the engine's or the kept default ones, go to the standalone application.
     void TellStandaloneSampleRates();
-    void PulseNoteActivity();
+    void PulseNoteActivity(const DeliveryNews& news);
     void ApplyEngineOutputValue(std::uint32_t slot, const EngineValueEntry& entry);
 
     IEngineHostSite& mSite;

@@ -71,10 +71,6 @@ public:
 
     // ---- The engine's values (message thread)
     // What comes with each delivery before the values (EngineHost::DeliverPendingEngineValues).
-    // The failures the audio call recorded since the last delivery go to the log.
-    virtual void LogAudioCallFailures() = 0;
-    // Whether the audio call saw notes since the last delivery; asking clears it.
-    virtual bool TakeNoteActivity() = 0;
     // The reserved parameter that pulses with note activity; none when the instrument has none.
     virtual std::optional<ParamId> GetNoteActivityParamId() const = 0;
     // The value set as a MIDI controller's change (origin 5), as note activity is.

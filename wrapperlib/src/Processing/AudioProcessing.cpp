@@ -190,8 +190,8 @@ private:
 
 } // namespace
 
-AudioProcessing::AudioProcessing(IAudioProcessingSite& site, SampleRateSupport& sampleRates)
-    : mSite(site), mSampleRates(sampleRates)
+AudioProcessing::AudioProcessing(IAudioProcessingSite& site, SharedFacts facts)
+    : mSite(site), mSampleRates(facts.mSampleRates), mActivity(facts.mActivity)
 {
 }
 
@@ -289,7 +289,7 @@ tresult AudioProcessing::SetActive(TBool state)
 tresult AudioProcessing::SetProcessing(TBool state)
 {
     if (state == 0)
-        mProcessingActive.store(false, std::memory_order_release);
+        mActivity.MarkStopped();
     return kResultOk;
 }
 
@@ -304,7 +304,7 @@ uint32 AudioProcessing::GetLatencySamples()
 
 tresult AudioProcessing::Process(Vst::ProcessData& data)
 {
-    mProcessingActive.store(true, std::memory_order_release);
+    mActivity.MarkRunning();
     const InPlaceInputGuard inputs(data, mInputCopies, mInputCopyPointers);
     const MonoOutputDownmix mono(data, mMonoOutputPair, mMonoOutputPointers);
     if (inputs.Refused())

@@ -3,6 +3,7 @@
 #include "NorvaneProcessor/FeedbackStream.h"
 #include "NorvaneProcessor/StreamRegistry.h"
 #include "Processing/AudioCallFailures.h"
+#include "Processing/ProcessingActivity.h"
 #include "Processing/SampleRateSupport.h"
 #include "Streams/SoundWatch.h"
 
@@ -36,9 +37,17 @@ public:
     // channel is offered twice: two displays, a scope and a spectrum, each read the whole sound.
     static constexpr std::size_t kOutputTaps = 4;
 
-    // The site and the rates' support outlive the collaborator, which keeps the support up to date
-    // with the host's rate at each processing set-up.
-    AudioProcessing(IAudioProcessingSite& site, SampleRateSupport& sampleRates);
+    // What the audio call keeps up to date for the other parts: the engine's rates against the host's
+    // (at each processing set-up) and whether the host runs it (at each block and when the host stops).
+    struct SharedFacts
+    {
+        SampleRateSupport& mSampleRates;
+    ProcessingActivity& mActivity;
+        ProcessingActivity& mActivity;
+    };
+
+    // The site and the facts outlive the collaborator.
+    AudioProcessing(IAudioProcessingSite& site, SharedFacts facts);
     AudioProcessing(const AudioProcessing&) = delete;
     AudioProcessing& operator=(const AudioProcessing&) = delete;
 
@@ -53,7 +62,6 @@ public:
     Steinberg::tresult Process(Steinberg::Vst::ProcessData& data);
 
     // ---- What the other threads read of the audio call; any thread
-    bool IsProcessingActive() const { return mProcessingActive.load(std::memory_order_acquire); }
     // While a state or preset is written into the parameters the engine is not run. True when
     // this call began the silence.
     bool SilenceEngine() { return !mStateRestoreSilence.exchange(true); }
@@ -86,7 +94,6 @@ private:
     IAudioProcessingSite& mSite;
     // Outside the engine's rates the outputs stay silent.
     SampleRateSupport& mSampleRates;
-    std::atomic<bool> mProcessingActive{false};
     std::atomic<bool> mStateRestoreSilence{false};
     std::atomic<bool> mNoteActivityPending{false};
     AudioCallFailures mFailures;

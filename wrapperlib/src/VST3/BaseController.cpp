@@ -179,7 +179,8 @@ BaseController::BaseController(const std::string& modulePath)
     mState = std::make_unique<StateKeeper>(mSites->mStateSite);
     mOpeningLoad = std::make_unique<OpeningLoad>(mSites->mOpeningLoadSite);
     mMessages = std::make_unique<MessageHandling>(mSites->mMessageSite);
-    mAudioCall = std::make_unique<AudioProcessing>(mSites->mAudioCallSite, mSampleRates);
+    mAudioCall = std::make_unique<AudioProcessing>(mSites->mAudioCallSite,
+                                                   AudioProcessing::SharedFacts{mSampleRates, mProcessingActivity});
     mEngineStreams =
         std::make_unique<EngineStreamBinder>(mSites->mEngineStreamSite, mAudioCall->GetStreamRegistry(),
                                              EngineStreamBinder::Setup{kSlotCount, &mAudioCall->GetSoundWatch(),

@@ -7,6 +7,7 @@
 #include "ParamModel/ParameterModel.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIds.h"
+#include "Processing/ProcessingActivity.h"
 #include "Processing/SampleRateSupport.h"
 #include "Startup/PerformanceRecording.h"
 #include "Startup/ResourceFiles.h"
@@ -351,8 +352,10 @@ protected:
     // The values the host sets and reads back; sends them down the road above.
     std::unique_ptr<HostValueIntake> mHostValues;
 
-    // The engine's rates, which the audio call keeps up to date and the other parts read.
+    // What the audio call keeps up to date and the other parts read: the engine's rates, and
+    // whether the host runs it.
     SampleRateSupport mSampleRates;
+    ProcessingActivity mProcessingActivity;
     std::unique_ptr<AudioProcessing> mAudioCall;
 
     // Outlives the hosting below, whose output manager reports the controller made current to it.

@@ -5,7 +5,6 @@
 #include "EngineHosting/IEngineExchangeSite.h"
 #include "Messages/MessageThreadHop.h"
 #include "NorvaneProcessor/PlugInsManager.h"
-#include "Processing/AudioProcessing.h"
 #include "Slots/MultiCorePublishing.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
@@ -61,7 +60,7 @@ struct BaseController::EngineExchangeSite final : IEngineExchangeSite
     {
         return mOwner.mParams.SetOf(preparedSet).mSlots[slot].mEngineSwapPending;
     }
-    bool IsAudioRunning() const override { return mOwner.mAudioCall->IsProcessingActive(); }
+    bool IsAudioRunning() const override { return mOwner.mProcessingActivity.IsActive(); }
     void PublishMultiCoreRequest() override
     {
         Norvane::WrapperLib::PublishMultiCoreRequest(mOwner.mParams, mOwner.mEngineHost->MultiCore());

@@ -8,7 +8,6 @@
 #include "HostLink/HostLink.h"
 #include "HostLink/WrapperHostNames.h"
 #include "PresetHosting/PresetHosting.h"
-#include "Processing/AudioProcessing.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerParametersModifier.h"
@@ -120,8 +119,6 @@ struct BaseController::EngineHostSite final : IEngineHostSite
         return parameter ? parameter->GetName() : std::string();
     }
 
-    void LogAudioCallFailures() override { mOwner.mAudioCall->LogPendingFailures(); }
-    bool TakeNoteActivity() override { return mOwner.mAudioCall->TakeNoteActivity(); }
     std::optional<ParamId> GetNoteActivityParamId() const override
     {
         return mOwner.mParams.GetReservedStateParamId(ReservedState::MidiEvent, 0);

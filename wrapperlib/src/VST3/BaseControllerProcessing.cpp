@@ -81,7 +81,10 @@ IParametersModifier& BaseController::EngineHostSite::ParametersModifier()
 
 void BaseController::ProcessingBridge::DeliverPendingEngineValues()
 {
-    mOwner.mEngineHost->DeliverPendingEngineValues();
+    // The audio call's own news since the last delivery come first: what it caught goes to the log,
+    // and whether it saw notes comes with the engine's values.
+    mOwner.mAudioCall->LogPendingFailures();
+    mOwner.mEngineHost->DeliverPendingEngineValues({.mNotesCame = mOwner.mAudioCall->TakeNoteActivity()});
 }
 
 const ParameterDescriptor& BaseController::ProcessingBridge::GetParamDescriptorById(ParamId id) const

@@ -3,7 +3,6 @@
 #include "Macros/MacroHosting.h"
 #include "NorvaneProcessor/IMidiTakeoverReset.h"
 #include "NorvaneProcessor/IProcessingController.h"
-#include "Processing/AudioProcessing.h"
 #include "VST3/BaseController.h"
 
 #include <cstdint>
@@ -23,7 +22,7 @@ public:
     std::uint32_t GetSlotCount() const override { return kSlotCount; }
     const ParameterDescriptor& GetParamDescriptorById(ParamId id) const override;
     InstrumentId GetSlotInstrumentId(std::uint32_t slot) const override;
-    bool IsProcessingActive() const override { return mOwner.mAudioCall->IsProcessingActive(); }
+    bool IsProcessingActive() const override { return mOwner.mProcessingActivity.IsActive(); }
     std::optional<ParamId> GetReservedInternalParamId(std::uint32_t slot, std::int32_t index) const override;
     std::optional<ParamId> GetReservedStateParamId(std::uint32_t slot, std::int32_t index) const override;
     ParamValue GetParamValue(ParamId id) const override;

@@ -22,7 +22,6 @@
 #include "OutputMidi/OutputMidiHosting.h"
 #include "PresetHosting/PresetHosting.h"
 #include "Preset/PresetManager.h"
-#include "Processing/AudioProcessing.h"
 #include "Services/ControllerServices.h"
 #include "Startup/ResourceFiles.h"
 #include "Slots/ISlotHostingSite.h"
@@ -64,7 +63,7 @@ struct BaseController::SlotSite final : ISlotHostingSite, ISlotActionsSite
     {
         return &mOwner.mPerformance.Recorder();
     }
-    bool IsProcessingActive() const override { return mOwner.mAudioCall->IsProcessingActive(); }
+    bool IsProcessingActive() const override { return mOwner.mProcessingActivity.IsActive(); }
 
     std::unique_lock<std::mutex> LockEngineCache() override { return mOwner.mEngineExchange->LockEngineCache(); }
     void RequestSlot0EngineSwap(const std::array<std::int32_t, kSlotCount>& engineIds) override
