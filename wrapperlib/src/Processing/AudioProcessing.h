@@ -42,7 +42,6 @@ public:
     struct SharedFacts
     {
         SampleRateSupport& mSampleRates;
-    ProcessingActivity& mActivity;
         ProcessingActivity& mActivity;
     };
 
@@ -94,6 +93,7 @@ private:
     IAudioProcessingSite& mSite;
     // Outside the engine's rates the outputs stay silent.
     SampleRateSupport& mSampleRates;
+    ProcessingActivity& mActivity;
     std::atomic<bool> mStateRestoreSilence{false};
     std::atomic<bool> mNoteActivityPending{false};
     AudioCallFailures mFailures;
