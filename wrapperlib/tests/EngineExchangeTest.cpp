@@ -8,6 +8,7 @@
 
 #include "EngineHosting/EngineExchange.h"
 #include "HostValues/IControllerCore.h"
+#include "NorvaneProcessor/IProcessingController.h"
 #include "NorvaneProcessor/PlugInHandler.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "Params/InstrumentParamDescArray.h"

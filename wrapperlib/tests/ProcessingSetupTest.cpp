@@ -13,6 +13,7 @@
 #include "PresetHosting/PresetHosting.h"
 
 #include "HostValues/IControllerCore.h"
+#include "NorvaneProcessor/IProcessingController.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamListener.h"
