@@ -14,9 +14,9 @@ namespace Norvane::WrapperLib {
 class IControllerPortCommands;
 class IHardwareFilterParams;
 class IParamChanges;
+class IParamReads;
 class IPresetController;
 class IHardwareSurface;
-class ParameterModel;
 
 // The timers a held hardware button is measured by: the validate buttons' like, the part button's page.
 enum class HardwareTimer
@@ -25,8 +25,8 @@ enum class HardwareTimer
     PartButtonLongPress,
 };
 
-// What the hardware controller's commands reach of the instrument: its parameters and the road of
-// their changes, the preset manager with its filter browsing's parameters, the MIDI output manager's
+// What the hardware controller's commands reach of the instrument: its parameters read and the road
+// of their changes, the preset manager with its filter browsing's parameters, the MIDI output manager's
 // port commands and the hardware manager (which come and go with initialize and terminate; the
 // commands drive the hardware manager's screens and browser machine whole), the encoders' decoding, the macro pages the part button walks, the undo steps, the NKS
 // host's keyboard, the MIDI mapping's learning, the port's lock report and the timers of the held
@@ -36,8 +36,7 @@ enum class HardwareTimer
 class IHardwareSite
 {
 public:
-    virtual ParameterModel& Params() = 0;
-    virtual const ParameterModel& Params() const = 0;
+    virtual const IParamReads& Params() const = 0;
     virtual IParamChanges& Changes() = 0;
 
     // Null before initialize and after terminate.
