@@ -115,6 +115,8 @@ struct BaseController::SlotSite final : ISlotHostingSite, ISlotActionsSite
     {
         SlotActionsBuilder(*this).Build(slot, instrumentName);
     }
+    const IParamReads& ParamReads() const override { return mOwner.mParams; }
+    ISlotActionsStore& ActionsStore() override { return mOwner.mParams; }
     IActionsController& ActionsController() override { return mOwner.Actions(); }
     std::string MainActionsFile() const override { return mOwner.mResources.ParamActionsXml(); }
     bool IsMessageThread() const override { return mOwner.IsMessageThread(); }
