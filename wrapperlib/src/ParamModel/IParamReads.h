@@ -10,6 +10,7 @@ namespace Norvane::WrapperLib {
 
 class BaseParameter;
 struct ParameterDescriptor;
+class VstParam;
 struct ReservedIdTables;
 struct SlotState;
 
@@ -20,7 +21,8 @@ struct SlotState;
 // parameter it is handed is written down the road). The parameter model answers it.
 //
 // Threads: the message thread, and the preset loader's thread for the loading set. The lookup of a
-// named set also from the audio thread, for the live set (it indexes fixed tables).
+// named set also from the audio thread, for the live set (it indexes fixed tables); the host
+// parameters and the values also from the host's threads that set them (HostValueIntake).
 class IParamReads
 {
 public:
@@ -33,6 +35,9 @@ public:
     virtual BaseParameter* FindParamInterface(ParamId id) const = 0;
     // In the set named (0 live, 1 loading), whichever the calling thread uses; null as above.
     virtual BaseParameter* FindParamInterface(ParamId id, std::int32_t set) const = 0;
+    // Slot 0's plug-in SDK parameter object or a part slot's host parameter; null for an internal or
+    // unknown id.
+    virtual VstParam* FindHostParameter(ParamId id) const = 0;
     // Throws std::out_of_range naming the id when there is none.
     virtual BaseParameter& GetParamInterface(ParamId id) const = 0;
     // Null when the id names no described parameter.

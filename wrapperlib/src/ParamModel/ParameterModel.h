@@ -116,7 +116,7 @@ public:
     BaseParameter* FindParamInterface(ParamId id, std::int32_t set) const override;
     BaseParameter* FindParamInterface(ParamId id) const override { return FindParamInterface(id, GetActiveParamSet()); }
     // Slot 0's SDK parameter object or a part slot's host parameter; null when there is none.
-    VstParam* FindHostParameter(ParamId id) const;
+    VstParam* FindHostParameter(ParamId id) const override;
     // Throws std::out_of_range naming the id when there is none (and logs what the slot holds).
     BaseParameter& GetParamInterface(ParamId id) const override;
     // The description behind an id: the default one for an id of no slot's instrument.
