@@ -5,6 +5,7 @@
 
 #include "DescriptionTestSupport.h"
 
+#include "ParamModel/IParamNotices.h"
 #include "ParamModel/IParamReads.h"
 #include "ParamModel/ISlotActionsStore.h"
 #include "ParamModel/ISlotSets.h"
@@ -298,6 +299,19 @@ TEST_F(ParameterModelTest, ItsNarrowViewsAnswerFromTheSetTheyNameWhicheverSetThe
     EXPECT_THROW((void)reads.GetSlotState(IParamReads::kSlotCount, false), std::out_of_range);
     EXPECT_THROW((void)reads.GetReservedTables(IParamReads::kSlotCount, true), std::out_of_range);
     EXPECT_THROW((void)actions.ActionsOf(IParamReads::kSlotCount, true), std::out_of_range);
+
+    // A notice reaches the listeners of the set it names only.
+    Heard live;
+    Heard loading;
+    mLoaderThread = false;
+    mModel.AddParamListener(cutoff, &live);
+    mLoaderThread = true;
+    mModel.AddParamListener(cutoff, &loading);
+    IParamNotices& notices = mModel;
+    notices.NotifyParamListeners(false, cutoff, ParamValue(0.5f), kOriginInternal);
+    notices.NotifyParamListeners(true, cutoff, ParamValue(0.75f), kOriginInternal);
+    EXPECT_EQ(live.mValues, (std::vector<std::pair<ParamId, float>>{{cutoff, 0.5f}}));
+    EXPECT_EQ(loading.mValues, (std::vector<std::pair<ParamId, float>>{{cutoff, 0.75f}}));
 }
 
 TEST_F(ParameterModelTest, AnIdNoSlotHoldsFindsNothingAndItsParameterIsRefusedByName)

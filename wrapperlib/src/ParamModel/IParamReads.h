@@ -12,6 +12,7 @@ class BaseParameter;
 struct ParameterDescriptor;
 class VstParam;
 struct ReservedIdTables;
+struct SlotData;
 struct SlotState;
 
 // The parameter sets as a part that only reads them sees them: a parameter by id or by name and its
@@ -50,6 +51,9 @@ public:
     // -1 for an unknown id or a data parameter.
     virtual float GetParamFloatValue(ParamId id) const = 0;
     virtual InstrumentId GetSlotInstrument(std::uint32_t slot) const = 0;
+    // The slot, its instrument (0 past the last slot) and whether the set is the loading one, in the
+    // calling thread's set.
+    virtual SlotData GetSlotContext(std::uint32_t slot) const = 0;
     // The reserved parameters by table and index; none for a slot out of range or an absent entry.
     virtual std::optional<ParamId> GetReservedStateParamId(std::int32_t index, std::uint32_t slot) const = 0;
     virtual std::optional<ParamId> GetReservedVstParamId(std::int32_t index, std::uint32_t slot) const = 0;

@@ -3,6 +3,7 @@
 #include "NorvaneProcessor/SlotData.h"
 #include "ParamModel/IParamListening.h"
 #include "ParamModel/IParamNaming.h"
+#include "ParamModel/IParamNotices.h"
 #include "ParamModel/IParamReads.h"
 #include "ParamModel/ISlotActionsStore.h"
 #include "ParamModel/ISlotSets.h"
@@ -42,6 +43,7 @@ struct ParameterDescriptor;
 class ParameterModel final : public IParamReads,
                              public IParamListening,
                              public IParamNaming,
+                             public IParamNotices,
                              public ISlotActionsStore,
                              public ISlotSets
 {
@@ -82,7 +84,7 @@ public:
 
     // ---- Slots
     // The slot's record in the set the calling thread uses.
-    SlotData GetSlotContext(std::uint32_t slot) const;
+    SlotData GetSlotContext(std::uint32_t slot) const override;
     bool IsSlotUsed(std::uint32_t slot) const;
     // The instrument of a slot in the live or the loading set; in the calling thread's set.
     InstrumentId GetSlotInstrument(std::uint32_t slot, bool loading) const;
@@ -172,6 +174,10 @@ public:
     // as GetParamInterface.
     BaseParameter& AddParamListener(ParamId id, IParamListener* listener) override;
     void RemoveParamListenerById(ParamId id, IParamListener& listener) override;
+    void NotifyParamListeners(bool loadingSet, ParamId id, const ParamValue& value, std::int32_t origin) override
+    {
+        SetOf(loadingSet).mListeners.Notify(id, value, origin);
+    }
     std::uint32_t RegisterController(ParamId id, IParamListener* controller);
     void UnregisterController(ParamId id, IParamListener* controller);
     void ChangeRegisteredController(IParamListener* controller, ParamId oldId, ParamId newId);
