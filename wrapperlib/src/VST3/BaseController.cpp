@@ -192,7 +192,7 @@ BaseController::BaseController(const std::string& modulePath)
     mConsole->FollowRemadeSlots(mParams);
     mMidiInput = std::make_unique<MidiInputState>(mParams, mChanges, mSites->mMidiInputSite);
     mSlotParams = std::make_unique<SlotParamSetter>(mParams, mParams, mChanges, *mMidiInput);
-    mSlotAnnouncer = std::make_unique<SlotValueAnnouncer>(mParams, mSites->mSlotValueAnnouncerSite);
+    mSlotAnnouncer = std::make_unique<SlotValueAnnouncer>(mParams, mParams, mSites->mSlotValueAnnouncerSite);
     mMidi = std::make_unique<MidiMapping>(mParams, mChanges, mSites->mMidiHost);
     mHostValues = std::make_unique<HostValueIntake>(mSites->mHostValueSite, mParams, mChanges);
     mNksChannel =
