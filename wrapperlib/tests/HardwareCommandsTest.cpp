@@ -19,6 +19,7 @@
 #include "HostValues/ParamChangePath.h"
 #include "MidiMapping/EncoderDecoding.h"
 #include "ParamModel/BaseParameter.h"
+#include "ParamModel/IParamReads.h"
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
@@ -53,10 +54,9 @@ class RecordingSite final : public IHardwareSite
 {
 public:
     explicit RecordingSite(ChangeRoadTestSupport::RoadOverModel& wired) : RecordingSite(wired.mModel, wired.mRoad) {}
-    RecordingSite(ParameterModel& params, IParamChanges& road) : mParams(params), mRoad(road) {}
+    RecordingSite(const IParamReads& params, IParamChanges& road) : mParams(params), mRoad(road) {}
 
-    ParameterModel& Params() override { return mParams; }
-    const ParameterModel& Params() const override { return mParams; }
+    const IParamReads& Params() const override { return mParams; }
     IParamChanges& Changes() override { return mRoad; }
 
     IHardwarePresets* GetHardwarePresets() const override { return mPresets.get(); }
@@ -124,7 +124,7 @@ private:
         return timer == HardwareTimer::LikeLongPress ? "like timer" : "part timer";
     }
 
-    ParameterModel& mParams;
+    const IParamReads& mParams;
     IParamChanges& mRoad;
     PresetTestSupport::ValueStoreController mAnnouncer;
     std::vector<std::string> mCalls;

@@ -17,6 +17,7 @@
 #include "OutputMidi/IControllerPortHosting.h"
 #include "OutputMidi/IHardwareControllerChoiceSite.h"
 #include "ParamModel/BaseParameter.h"
+#include "ParamModel/IParamReads.h"
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
@@ -54,9 +55,9 @@ public:
         : RecordingChoiceSite(wired.mModel, wired.mRoad)
     {
     }
-    RecordingChoiceSite(ParameterModel& params, IParamChanges& road) : mParams(params), mRoad(road) {}
+    RecordingChoiceSite(const IParamReads& params, IParamChanges& road) : mParams(params), mRoad(road) {}
 
-    ParameterModel& Params() override { return mParams; }
+    const IParamReads& Params() const override { return mParams; }
     IParamChanges& Changes() override { return mRoad; }
     IControllerPortHosting& Ports() override { return *this; }
     IControllersCatalog* GetControllersCatalog() const override { return mOutput.get(); }
@@ -83,7 +84,7 @@ public:
     bool mOffMessageThread = false;
 
 private:
-    ParameterModel& mParams;
+    const IParamReads& mParams;
     IParamChanges& mRoad;
     Norvane::JuceNorvaneLib::MidiConfigManager mConfigs;
     std::vector<std::string> mCalls;

@@ -47,7 +47,9 @@ class BridgeSite final : public IMacroBridgeSite
 public:
     explicit BridgeSite(ChangeRoadTestSupport::RoadOverModel& wired) : mWired(wired) {}
 
-    ParameterModel& Params() override { return mWired.mModel; }
+    const IParamReads& Params() const override { return mWired.mModel; }
+    IParamListening& ParamListeners() override { return mWired.mModel; }
+    IParamNaming& ParamNaming() override { return mWired.mModel; }
     IMacroValueRoad& Changes() override { return mWired.mRoad; }
     UndoSystem& GetUndo() override { return mWired.mHistory.GetUndo(); }
     IControllerCore& Core() override { return mWired.mCore; }

@@ -1,10 +1,15 @@
 // The parameter model on its own, built from a real description without the controller: which set a
 // thread reads and writes, the slots' parameters made (and kept) for their instruments, the reserved
-// tables, the lookups of ids no slot holds, the listeners of each set, the names views change, and what the
+// tables, the lookups of ids no slot holds, the narrow views the collaborators are handed, the listeners of each set, the names views change, and what the
 // instance's end empties and closes in both sets.
 
 #include "DescriptionTestSupport.h"
 
+#include "ParamModel/IParamNotices.h"
+#include "ParamModel/IParamReads.h"
+#include "ParamModel/ISlotActionsStore.h"
+#include "ParamModel/ISlotSets.h"
+#include "ParamModel/ParamSet.h"
 #include "ParamModel/ParameterModel.h"
 #include "actions/IParamAction.h"
 #include "Params/ParamChangeOrigin.h"
@@ -295,6 +300,56 @@ TEST_F(ParameterModelTest, TheReservedTablesFindTheirNamesInTheSlotsInstrument)
     EXPECT_EQ(mModel.GetReservedStateParamInterface(ReservedState::MultiCore, 0), nullptr);
     // An empty part has no reserved parameter.
     EXPECT_THROW((void)mModel.GetReservedInternalParamInterface(ReservedInternal::MidiChannel, 1), std::out_of_range);
+}
+
+// The collaborators are handed the model through narrow views; a view that answered from the set
+// the thread uses rather than the one named would hand a load's values to the live sound.
+TEST_F(ParameterModelTest, ItsNarrowViewsAnswerFromTheSetTheyNameWhicheverSetTheThreadUses)
+{
+    const ParamId cutoff = Id("Cutoff");
+    Write(false, cutoff, 0.5f);
+    Write(true, cutoff, 0.75f);
+    const IParamReads& reads = mModel;
+    ISlotActionsStore& actions = mModel;
+    ISlotSets& sets = mModel;
+    struct Case
+    {
+        bool loaderThread;
+        bool named;
+        float value;
+    };
+    for (const Case c : {Case{false, false, 0.5f}, Case{false, true, 0.75f}, Case{true, false, 0.5f},
+                         Case{true, true, 0.75f}})
+    {
+        SCOPED_TRACE(testing::Message() << "loader thread " << c.loaderThread << ", loading set " << c.named);
+        mLoaderThread = c.loaderThread;
+        EXPECT_EQ(reads.GetActiveParamSet(), c.loaderThread ? 1 : 0);
+        ParamSet& named = mModel.SetOf(c.named);
+        EXPECT_FLOAT_EQ(reads.FindParamInterface(cutoff, c.named ? 1 : 0)->GetValue().GetFloat(), c.value);
+        EXPECT_EQ(&reads.GetSlotState(1, c.named), &named.mSlots[1]);
+        EXPECT_EQ(&reads.GetReservedTables(0, c.named), &named.mReserved[0]);
+        EXPECT_EQ(&actions.ActionsOf(2, c.named), &named.mSlots[2].mActions);
+        EXPECT_EQ(&sets.SetOf(c.named), &named);
+        EXPECT_EQ(&sets.ContainerOf(c.named), &mModel.ContainerOf(c.named));
+    }
+    EXPECT_EQ(&sets.ContainerOf(false), &mHostParameters);
+    // A slot past the parts is refused, never read past the sets' records.
+    EXPECT_THROW((void)reads.GetSlotState(IParamReads::kSlotCount, false), std::out_of_range);
+    EXPECT_THROW((void)reads.GetReservedTables(IParamReads::kSlotCount, true), std::out_of_range);
+    EXPECT_THROW((void)actions.ActionsOf(IParamReads::kSlotCount, true), std::out_of_range);
+
+    // A notice reaches the listeners of the set it names only.
+    Heard live;
+    Heard loading;
+    mLoaderThread = false;
+    mModel.AddParamListener(cutoff, &live);
+    mLoaderThread = true;
+    mModel.AddParamListener(cutoff, &loading);
+    IParamNotices& notices = mModel;
+    notices.NotifyParamListeners(false, cutoff, ParamValue(0.5f), kOriginInternal);
+    notices.NotifyParamListeners(true, cutoff, ParamValue(0.75f), kOriginInternal);
+    EXPECT_EQ(live.mValues, (std::vector<std::pair<ParamId, float>>{{cutoff, 0.5f}}));
+    EXPECT_EQ(loading.mValues, (std::vector<std::pair<ParamId, float>>{{cutoff, 0.75f}}));
 }
 
 TEST_F(ParameterModelTest, AnIdNoSlotHoldsFindsNothingAndItsParameterIsRefusedByName)

@@ -9,6 +9,7 @@
 
 #include "HostValues/ParamChangePath.h"
 #include "ParamModel/BaseParameter.h"
+#include "ParamModel/IParamReads.h"
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
@@ -39,9 +40,9 @@ class RecordingSite final : public IPartTransferSite
 {
 public:
     explicit RecordingSite(ChangeRoadTestSupport::RoadOverModel& wired) : RecordingSite(wired.mModel, wired.mRoad) {}
-    RecordingSite(ParameterModel& params, IChangeRoad& road) : mParams(params), mRoad(road) {}
+    RecordingSite(const IParamReads& params, IChangeRoad& road) : mParams(params), mRoad(road) {}
 
-    ParameterModel& Params() override { return mParams; }
+    const IParamReads& Params() const override { return mParams; }
     IChangeRoad& Changes() override { return mRoad; }
 
     bool IsPartSelected(std::uint32_t slot) const override { return mSelected.at(slot); }
@@ -52,7 +53,7 @@ public:
     mutable std::vector<std::string> mSaid;
 
 private:
-    ParameterModel& mParams;
+    const IParamReads& mParams;
     IChangeRoad& mRoad;
 };
 

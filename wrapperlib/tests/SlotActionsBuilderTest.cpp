@@ -7,6 +7,8 @@
 #include "MacroTestSupport.h"
 #include "TempFolder.h"
 
+#include "ParamModel/IParamReads.h"
+#include "ParamModel/ISlotActionsStore.h"
 #include "ParamModel/ParameterModel.h"
 #include "Params/ParamIdLookup.h"
 #include "Params/ParamIds.h"
@@ -37,7 +39,8 @@ class SlotActionsRecordingSite final : public ISlotActionsSite
 public:
     explicit SlotActionsRecordingSite(ParameterModel& params) : mParams(params) {}
 
-    ParameterModel& Params() override { return mParams; }
+    const IParamReads& ParamReads() const override { return mParams; }
+    ISlotActionsStore& ActionsStore() override { return mParams; }
     IActionsController& ActionsController() override { return mController; }
     std::string MainActionsFile() const override { return mMainFile; }
     bool IsMessageThread() const override { return mMessageThread; }

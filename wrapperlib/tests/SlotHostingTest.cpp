@@ -12,6 +12,8 @@
 #include "NorvaneProcessor/SlotBusyFlag.h"
 #include "NorvaneProcessor/SlotData.h"
 #include "ParamModel/BaseParameter.h"
+#include "ParamModel/IParamReads.h"
+#include "ParamModel/ISlotSets.h"
 #include "ParamModel/ParameterModel.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIdLookup.h"
@@ -69,7 +71,8 @@ class RecordingSlotSite final : public ISlotHostingSite
 public:
     explicit RecordingSlotSite(ParameterModel& params) : mParams(params) {}
 
-    ParameterModel& Params() override { return mParams; }
+    const IParamReads& ParamReads() const override { return mParams; }
+    ISlotSets& SlotSets() override { return mParams; }
     ISlotEngines* GetPlugInsManager() const override { return mPlugIns; }
     IProcessDataResets* GetProcessDataResets() const override { return nullptr; }
     MultiCoreRequest& MultiCore() override { return mMultiCore; }

@@ -103,7 +103,7 @@ protected:
 
     ChangeRoadTestSupport::RoadOverModel mWired{kInstrument};
     PreferenceRecorder mRecorder;
-    SlotParamSetter mSetter{mWired.mModel, mWired.mRoad, mRecorder};
+    SlotParamSetter mSetter{mWired.mModel, mWired.mModel, mWired.mRoad, mRecorder};
 };
 
 // Only the values whose parameter is saved in the preferences file and takes them are stored: told
@@ -146,7 +146,7 @@ TEST_F(SlotParamSetterTest, ThePreferencesSetTheMidiInputChannelAndMpeZone)
 {
     NoKeyboard keyboard;
     MidiInputState input{mWired.mModel, mWired.mRoad, keyboard};
-    SlotParamSetter setter{mWired.mModel, mWired.mRoad, input};
+    SlotParamSetter setter{mWired.mModel, mWired.mModel, mWired.mRoad, input};
     Slot0Preferences().mParams = {{"MIDI Channel", 3.5f / 17.0f}, {"MPE_Enabled", 1.0f}};
 
     setter.ApplyPreferenceParams(0);
@@ -303,7 +303,7 @@ TEST_F(SlotParamSetterTest, WhatTheSetterSendsDownTheRoadCarriesTheOriginAndTheS
     for (const auto& k : switches)
     {
         ChangeRoadTestSupport::RecordedChangeRoad road;
-        SlotParamSetter setter{mWired.mModel, road, mRecorder};
+        SlotParamSetter setter{mWired.mModel, mWired.mModel, road, mRecorder};
         setter.SetSlotActive(k.slotNumber, k.active);
         EXPECT_EQ(road.mSent, std::vector<SentCall>{k.sent}) << k.slotNumber << " " << k.active;
     }
@@ -312,7 +312,7 @@ TEST_F(SlotParamSetterTest, WhatTheSetterSendsDownTheRoadCarriesTheOriginAndTheS
     {
         SCOPED_TRACE(slot);
         ChangeRoadTestSupport::RecordedChangeRoad road;
-        SlotParamSetter setter{mWired.mModel, road, mRecorder};
+        SlotParamSetter setter{mWired.mModel, mWired.mModel, road, mRecorder};
         setter.ResetDataParams(kInstrument, slot);
         std::set<ParamId> emptied;
         for (const SentCall& call : road.mSent)
@@ -327,7 +327,7 @@ TEST_F(SlotParamSetterTest, WhatTheSetterSendsDownTheRoadCarriesTheOriginAndTheS
     }
 
     ChangeRoadTestSupport::RecordedChangeRoad road;
-    SlotParamSetter setter{mWired.mModel, road, mRecorder};
+    SlotParamSetter setter{mWired.mModel, mWired.mModel, road, mRecorder};
     Slot0Preferences().mParams = {{"Theme", 0.75f}};
     setter.ApplyPreferenceParams(0);
     EXPECT_TRUE(road.mSent.empty());
@@ -349,7 +349,7 @@ TEST_F(SlotParamSetterTest, TerminatesResetEmptiesTheDataOfSlotZeroAndOfTheEngin
     {
         SCOPED_TRACE(c.engineSlots);
         ChangeRoadTestSupport::RecordedChangeRoad road;
-        SlotParamSetter setter{mWired.mModel, road, mRecorder};
+        SlotParamSetter setter{mWired.mModel, mWired.mModel, road, mRecorder};
         setter.ResetUsedSlotsDataParams(c.engineSlots);
         std::vector<std::uint32_t> slots;
         for (const ChangeRoadTestSupport::SentCall& call : road.mSent)

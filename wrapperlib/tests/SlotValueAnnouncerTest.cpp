@@ -138,7 +138,7 @@ protected:
     ParameterModel mModel{mHostParameters, kInstrument};
     EventLog mEvents;
     RecordingAnnouncerSite mSite{mEvents};
-    SlotValueAnnouncer mAnnouncer{mModel, mSite};
+    SlotValueAnnouncer mAnnouncer{mModel, mModel, mSite};
 };
 
 std::string From(const std::string& name, std::int32_t origin)

@@ -8,7 +8,7 @@
 #include "MidiOut/HardwarePreset.h"
 #include "MidiOut/IHardwareSurface.h"
 #include "ParamModel/BaseParameter.h"
-#include "ParamModel/ParameterModel.h"
+#include "ParamModel/IParamReads.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Preset/IHardwarePresets.h"
@@ -81,7 +81,7 @@ void HardwareCommands::SetSlotHardwareFocus(std::uint32_t slot, bool focused)
 
 void HardwareCommands::AnnounceForAccessibility(const std::string& text) const
 {
-    const ParameterModel& params = mSite.Params();
+    const IParamReads& params = mSite.Params();
     const std::optional<ParamId> enabled = params.GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0);
     if (!enabled || params.GetParamFloatValue(*enabled) < 0.5f)
         return;

@@ -7,7 +7,7 @@
 #include "MidiOut/ControllerDefinition.h"
 #include "MidiOut/IControllerPortCommands.h"
 #include "MidiOut/IHardwareSurface.h"
-#include "ParamModel/ParameterModel.h"
+#include "ParamModel/IParamReads.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Preset/IHardwarePresets.h"
@@ -46,7 +46,7 @@ Browser* ReadyBrowser(const IHardwarePresets* presets)
 
 bool HardwareCommands::HandleHardwareBrowsingCommand(ParamId id, const ParamValue& value, std::int32_t origin)
 {
-    const ReservedIdTables& tables = mSite.Params().Live().mReserved[0];
+    const ReservedIdTables& tables = mSite.Params().GetReservedTables(0, false);
     const auto vst = [&tables](std::int32_t index) { return tables.mVst[static_cast<std::size_t>(index)]; };
     const auto state = [&tables](std::int32_t index) { return tables.mState[static_cast<std::size_t>(index)]; };
     // Read once a command needs it: a data parameter (a screen's text, the controller's name) is

@@ -6,7 +6,7 @@
 #include "MidiOut/Controllers/ControllerEvent.h"
 #include "MidiOut/IControllerPortCommands.h"
 #include "MidiOut/IHardwareSurface.h"
-#include "ParamModel/ParameterModel.h"
+#include "ParamModel/IParamReads.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Preset/IHardwarePresets.h"
@@ -64,7 +64,7 @@ void HardwareCommands::HandleHardwareCommand(ParamId id, const ParamValue& value
     // A ghost value is shown, never acted on.
     if (mSite.GetOutputHWManager() == nullptr || id == kNoParamId || origin == kOriginMidiTakeover)
         return;
-    const ReservedIdTables& tables = mSite.Params().Live().mReserved[0];
+    const ReservedIdTables& tables = mSite.Params().GetReservedTables(0, false);
     IHardwareSurface& hardware = *mSite.GetOutputHWManager();
     // While learning, the controller's buttons only pick what to learn, as its other commands do.
     const bool pressFromHardware = origin == kOriginMidiController && !mSite.IsMidiLearnActive();

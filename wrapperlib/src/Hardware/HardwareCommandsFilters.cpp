@@ -10,7 +10,7 @@
 #include "MidiOut/IControllerPortCommands.h"
 #include "MidiOut/IHardwareSurface.h"
 #include "MidiOut/TDE3Browser.h"
-#include "ParamModel/ParameterModel.h"
+#include "ParamModel/IParamReads.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Preset/IHardwareFilterParams.h"
@@ -83,7 +83,7 @@ bool HardwareCommands::HandleFilterAndPartCommand(ParamId id, const ParamValue& 
 {
     if (id == kNoParamId)
         return false;
-    const ReservedIdTables& tables = mSite.Params().Live().mReserved[0];
+    const ReservedIdTables& tables = mSite.Params().GetReservedTables(0, false);
     const auto vst = [&tables](std::int32_t index) { return tables.mVst[static_cast<std::size_t>(index)]; };
     const auto state = [&tables](std::int32_t index) { return tables.mState[static_cast<std::size_t>(index)]; };
     const bool fromMidi = origin == kOriginMidiController;
@@ -120,7 +120,7 @@ bool HardwareCommands::HandleFilterAndPartCommand(ParamId id, const ParamValue& 
         // filters in force under that button.
         const bool store = browser->GetHardwareButtons().mShift;
         browser->ValidateSelection(true);
-        const ParameterModel& params = mSite.Params();
+        const IParamReads& params = mSite.Params();
         const std::optional<ParamId> display = params.GetReservedInternalParamId(ReservedInternal::HardwareFilterDisplay, 0);
         const int filter = display ? mSite.ItemIndexOf(*display, params.GetParamFloatValue(*display)) : 0;
         browser->SelectFilterSnapshot(filter, k);

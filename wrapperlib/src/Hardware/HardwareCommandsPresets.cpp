@@ -3,7 +3,9 @@
 
 #include "Hardware/HardwareCommands.h"
 
-#include "ParamModel/ParameterModel.h"
+#include "ParamModel/IParamReads.h"
+#include "ParamModel/ParamSet.h"
+#include "Params/ParameterDescriptor.h"
 #include "Params/ParamIds.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetData.h"
@@ -35,7 +37,7 @@ CLog& Log()
 namespace {
 
 // What a slot's samples manager says about the samples its presets carry.
-SampleExportDescription DescribeSamples(const SamplesManager& samples, const ParameterModel& params)
+SampleExportDescription DescribeSamples(const SamplesManager& samples, const IParamReads& params)
 {
     SampleExportDescription description;
     const auto nameOf = [&params](std::uint32_t id) {
@@ -71,21 +73,22 @@ void HardwareCommands::PrepareToSendToHardware(JuceNorvaneLib::PresetData& prese
 
 bool HardwareCommands::GetSampleExportDescription(InstrumentId instrument, SampleExportDescription& description) const
 {
+    const IParamReads& params = mSite.Params();
     const SlotState* holder = nullptr;
     if (instrument == kMainInstrument)
-        holder = &mSite.Params().Live().mSlots[0];
+        holder = &params.GetSlotState(0, false);
     else
-        for (const SlotState& slot : mSite.Params().Live().mSlots)
-            if (slot.mInstrumentId == instrument)
+        for (std::uint32_t slot = 0; slot < IParamReads::kSlotCount; ++slot)
+            if (params.GetSlotState(slot, false).mInstrumentId == instrument)
             {
-                holder = &slot;
+                holder = &params.GetSlotState(slot, false);
                 break;
             }
     if (holder != nullptr)
     {
         if (!holder->mActions.mSamplesManager)
             return false;
-        description = DescribeSamples(*holder->mActions.mSamplesManager, mSite.Params());
+        description = DescribeSamples(*holder->mActions.mSamplesManager, params);
         return true;
     }
 

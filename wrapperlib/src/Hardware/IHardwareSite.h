@@ -11,9 +11,9 @@ class IControllerPortCommands;
 class IHardwareFilterParams;
 class IHardwarePresets;
 class IParamChanges;
+class IParamReads;
 class IPresetController;
 class IHardwareSurface;
-class ParameterModel;
 
 // The timers a held hardware button is measured by: the validate buttons' like, the part button's page.
 enum class HardwareTimer
@@ -22,8 +22,8 @@ enum class HardwareTimer
     PartButtonLongPress,
 };
 
-// What the hardware controller's commands reach of the instrument: its parameters and the road of
-// their changes, the presets' browser and current preset with the filter browsing's parameters, the MIDI output manager's
+// What the hardware controller's commands reach of the instrument: its parameters read and the road
+// of their changes, the presets' browser and current preset with the filter browsing's parameters, the MIDI output manager's
 // port commands and the hardware manager (which come and go with initialize and terminate; the
 // commands drive the hardware manager's screens and browser machine whole), the encoders' decoding, the macro pages the part button walks, the undo steps, the NKS
 // host's keyboard, the MIDI mapping's learning, the port's lock report and the timers of the held
@@ -33,8 +33,7 @@ enum class HardwareTimer
 class IHardwareSite
 {
 public:
-    virtual ParameterModel& Params() = 0;
-    virtual const ParameterModel& Params() const = 0;
+    virtual const IParamReads& Params() const = 0;
     virtual IParamChanges& Changes() = 0;
 
     // The presets' browser and current preset, kept by the preset manager: null before initialize

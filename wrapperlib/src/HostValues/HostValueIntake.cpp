@@ -2,7 +2,8 @@
 
 #include "HostValues/IHostValueSite.h"
 #include "HostValues/IHostValueRoad.h"
-#include "ParamModel/ParameterModel.h"
+#include "ParamModel/IParamReads.h"
+#include "ParamModel/ParamSet.h"
 #include "ParamModel/VstParam.h"
 #include "Params/DiagnosticLog.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -31,7 +32,7 @@ constexpr ParamId kCcHelperCount = 2080;
 
 } // namespace
 
-HostValueIntake::HostValueIntake(IHostValueSite& site, ParameterModel& params, IHostValueRoad& changes)
+HostValueIntake::HostValueIntake(IHostValueSite& site, const IParamReads& params, IHostValueRoad& changes)
     : mSite(site), mParams(params), mChanges(changes)
 {
 }
@@ -77,7 +78,7 @@ Vst::ParamValue HostValueIntake::HostValueOf(Vst::ParamID id) const
 
 std::optional<ParamId> HostValueIntake::FirstCcHelper() const
 {
-    const ParameterDescriptors* descriptors = FindParameterDescriptors(mParams.Live().mSlots[0].mInstrumentId);
+    const ParameterDescriptors* descriptors = FindParameterDescriptors(mParams.GetSlotState(0, false).mInstrumentId);
     if (descriptors == nullptr || descriptors->mFirstMIDIHelper == 0xFFFFFFFFu)
         return std::nullopt;
     return descriptors->mFirstMIDIHelper;

@@ -11,7 +11,7 @@ namespace Norvane::WrapperLib {
 
 class IHostValueRoad;
 class IHostValueSite;
-class ParameterModel;
+class IParamReads;
 
 // The values the host sets and reads back on its parameters. A value set is kept for the opening
 // load, refused while a preset is applied, refused when it is not a number or out of 0..1 (-1 is
@@ -30,7 +30,7 @@ class HostValueIntake
 public:
     // The site, the parameters and the road outlive this object; the site also outlives the work
     // it posts.
-    HostValueIntake(IHostValueSite& site, ParameterModel& params, IHostValueRoad& changes);
+    HostValueIntake(IHostValueSite& site, const IParamReads& params, IHostValueRoad& changes);
     HostValueIntake(const HostValueIntake&) = delete;
     HostValueIntake& operator=(const HostValueIntake&) = delete;
 
@@ -49,7 +49,7 @@ private:
     Steinberg::tresult TakeParameterValue(ParamId id, Steinberg::Vst::ParamValue value);
 
     IHostValueSite& mSite;
-    ParameterModel& mParams;
+    const IParamReads& mParams;
     IHostValueRoad& mChanges;
 };
 

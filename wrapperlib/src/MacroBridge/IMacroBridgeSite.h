@@ -13,21 +13,25 @@ namespace Norvane::WrapperLib {
 
 class IControllerCore;
 class IMacroValueRoad;
-class ParameterModel;
+class IParamListening;
+class IParamNaming;
+class IParamReads;
 class UndoSystem;
 
-// What the macro manager's bridge reaches of the instrument: the parameter sets, the road of
-// changes and the history they are recorded in, the instance's life and whether a preset or a state
+// What the macro manager's bridge reaches of the instrument: the parameter sets read, its
+// listeners' registrations and the naming of a parameter, the road of changes and the history they are recorded in, the instance's life and whether a preset or a state
 // is being applied, the host's notice of new titles, MIDI learning, the preset manager's current
 // record and marks, and the processor manager's slots. The plug-in object answers it for the bridge
 // it hands the macro manager.
 //
-// Threads: the message thread, but for the parameter sets, which the bridge's any-thread read
+// Threads: the message thread, but for the parameter reads, which the bridge's any-thread read
 // reaches from the audio thread too (the live set's fixed tables only).
 class IMacroBridgeSite
 {
 public:
-    virtual ParameterModel& Params() = 0;
+    virtual const IParamReads& Params() const = 0;
+    virtual IParamListening& ParamListeners() = 0;
+    virtual IParamNaming& ParamNaming() = 0;
     virtual IMacroValueRoad& Changes() = 0;
     virtual UndoSystem& GetUndo() = 0;
     // The core a recorded parameter change sets its value back through.

@@ -10,6 +10,9 @@
 #include "Instruments/InstrumentTable.h"
 #include "Macros/ParamMappingMgr.h"
 #include "ParamModel/BaseParameter.h"
+#include "ParamModel/IParamListening.h"
+#include "ParamModel/IParamNaming.h"
+#include "ParamModel/IParamReads.h"
 #include "ParamModel/ParameterModel.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamValue.h"
@@ -93,7 +96,7 @@ void MacroControllerBridge::SetParamName(ParamId id, const std::string& name)
 {
     // The host hears of new titles once the instrument is set up and no preset or state is being
     // applied: those announce every value and title when they end.
-    if (mSite.Params().SetParamName(id, name) && mSite.IsInitialized() &&
+    if (mSite.ParamNaming().SetParamName(id, name) && mSite.IsInitialized() &&
         !mSite.IsPresetLoading() && !mSite.IsRestoringState())
         mSite.TellTitlesChanged();
 }
@@ -116,12 +119,12 @@ std::int32_t MacroControllerBridge::GetEditedParamId() const
 
 void MacroControllerBridge::AddParamListener(ParamId id, IParamListener& listener)
 {
-    mSite.Params().AddParamListener(id, &listener);
+    mSite.ParamListeners().AddParamListener(id, &listener);
 }
 
 void MacroControllerBridge::RemoveParamListenerById(ParamId id, IParamListener& listener)
 {
-    mSite.Params().RemoveParamListenerById(id, listener);
+    mSite.ParamListeners().RemoveParamListenerById(id, listener);
 }
 
 // The manager numbers the reserved parameters by the 69-entry table ("MapAssignModeOn" at 12,

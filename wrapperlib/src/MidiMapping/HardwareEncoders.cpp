@@ -6,7 +6,7 @@
 #include "MidiMapping/EncoderDecoding.h"
 #include "MidiMapping/IMidiMappingHost.h"
 #include "ParamModel/BaseParameter.h"
-#include "ParamModel/ParameterModel.h"
+#include "ParamModel/IParamReads.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamValue.h"
 
@@ -14,7 +14,7 @@
 
 namespace Norvane::WrapperLib {
 
-HardwareEncoders::HardwareEncoders(ParameterModel& params, IParamChanges& changes, const IMidiMappingHost& host)
+HardwareEncoders::HardwareEncoders(const IParamReads& params, IParamChanges& changes, const IMidiMappingHost& host)
     : mParams(params), mChanges(changes), mHost(host)
 {
 }

@@ -8,7 +8,7 @@ namespace Norvane::WrapperLib {
 
 class IMidiMappingHost;
 class IParamChanges;
-class ParameterModel;
+class IParamReads;
 
 // The hardware controller's encoders and buttons as they reach the parameters: a relative
 // encoder's value turned into steps (its parameter set back to the centre so that the next turn
@@ -21,7 +21,7 @@ class HardwareEncoders
 {
 public:
     // All three outlive the encoders.
-    HardwareEncoders(ParameterModel& params, IParamChanges& changes, const IMidiMappingHost& host);
+    HardwareEncoders(const IParamReads& params, IParamChanges& changes, const IMidiMappingHost& host);
 
     // The steps a value of a relative encoder's parameter stands for (0 at the centre and for 0);
     // an absolute knob of the generic controllers steps by its change.
@@ -34,7 +34,7 @@ public:
     float ToggleButtonForHost(ParamId id, float value);
 
 private:
-    ParameterModel& mParams;
+    const IParamReads& mParams;
     IParamChanges& mChanges;
     const IMidiMappingHost& mHost;
     // The detents gathered towards the next step.

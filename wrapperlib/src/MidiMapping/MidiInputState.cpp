@@ -2,7 +2,7 @@
 
 #include "HostValues/IParamChanges.h"
 #include "ParamModel/BaseParameter.h"
-#include "ParamModel/ParameterModel.h"
+#include "ParamModel/IParamReads.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIdLookup.h"
@@ -23,7 +23,7 @@ constexpr auto kMidiInputOrigin = static_cast<std::uint32_t>(kOriginInternal);
 
 bool MidiInputState::TakeMpeParam(ParamId id)
 {
-    const ReservedIdTables& tables = mParams.Live().mReserved[0];
+    const ReservedIdTables& tables = mParams.GetReservedTables(0, false);
     const auto valueOf = [&](ParamId target) {
         const BaseParameter* parameter = mParams.FindParamInterface(target);
         return parameter ? parameter->GetValue().GetFloat() : 0.0f;
@@ -58,7 +58,7 @@ bool MidiInputState::TakeMpeParam(ParamId id)
 void MidiInputState::FollowPreference(ParamId id, const BaseParameter& stored, const ParamValue& value)
 {
     TakeMpeParam(id);
-    if (id == mParams.Live().mReserved[0].mInternal[ReservedInternal::MidiChannel] && value.IsFloat())
+    if (id == mParams.GetReservedTables(0, false).mInternal[ReservedInternal::MidiChannel] && value.IsFloat())
     {
         const auto n = static_cast<std::int32_t>(std::max<std::uint32_t>(stored.GetValueCount(), 1));
         const auto index = std::min(n - 1, static_cast<std::int32_t>(std::trunc(n * value.GetFloat())));
@@ -69,7 +69,7 @@ void MidiInputState::FollowPreference(ParamId id, const BaseParameter& stored, c
 void MidiInputState::OnChannelChanged()
 {
     const ReservedIdTables::MidiControllerId& allSoundsOff =
-        mParams.Live().mReserved[0].mMidiControllers[MidiControllerRow::AllSoundsOff][0];
+        mParams.GetReservedTables(0, false).mMidiControllers[MidiControllerRow::AllSoundsOff][0];
     if (allSoundsOff.mFound)
     {
         ParamValue on(1.0f);

@@ -10,7 +10,7 @@
 namespace Norvane::WrapperLib {
 
 class IParamChanges;
-class ParameterModel;
+class IParamReads;
 
 // How the instrument listens to MIDI input, as slot 0's parameters set it: the input channel (the
 // "MIDI Channel" parameter) and the MPE zone (the "MPE_..." parameters), cached so that the
@@ -21,8 +21,8 @@ class ParameterModel;
 class MidiInputState final : public ISlotPreferenceFollower
 {
 public:
-    // The parameters, the road and the site outlive the state.
-    MidiInputState(ParameterModel& params, IParamChanges& changes, IMidiInputSite& site)
+    // The parameters read, the road and the site outlive the state.
+    MidiInputState(const IParamReads& params, IParamChanges& changes, IMidiInputSite& site)
         : mParams(params), mChanges(changes), mSite(site)
     {
     }
@@ -53,7 +53,7 @@ public:
     void PulsePanic();
 
 private:
-    ParameterModel& mParams;
+    const IParamReads& mParams;
     IParamChanges& mChanges;
     IMidiInputSite& mSite;
     MidiInputSettings mSettings;

@@ -6,8 +6,8 @@
 #include "MidiOut/IControllersCatalog.h"
 #include "OutputMidi/IControllerPortHosting.h"
 #include "ParamModel/BaseParameter.h"
+#include "ParamModel/IParamReads.h"
 #include "ParamModel/ParamSet.h"
-#include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIdLookup.h"
@@ -71,8 +71,8 @@ bool HardwareControllerChoice::ReadOutputMidiControllers()
         return false;
     }
 
-    ParameterModel& params = mSite.Params();
-    const InstrumentId instrument = params.Live().mSlots[0].mInstrumentId;
+    const IParamReads& params = mSite.Params();
+    const InstrumentId instrument = params.GetSlotState(0, false).mInstrumentId;
     ControllersFileOptions fileOptions;
     fileOptions.mNameToId = [instrument](const std::string& name) {
         return GetParamIdFromName(instrument, name).value_or(kNoParamId);
@@ -86,7 +86,7 @@ bool HardwareControllerChoice::ReadOutputMidiControllers()
     };
 
     std::string preferred;
-    params.Live().mSlots[0].mPreferences.GetValue(kControllerPreference, preferred);
+    params.GetSlotState(0, false).mPreferences.GetValue(kControllerPreference, preferred);
     try
     {
         // A file that names parameters this instrument lacks is refused whole: the instrument
@@ -125,7 +125,7 @@ void HardwareControllerChoice::ChooseHardwareController()
     std::vector<std::string> connected;
     output.ListAvailableControllers(connected);
     std::string preferred;
-    mSite.Params().Live().mSlots[0].mPreferences.GetValue(kControllerPreference, preferred);
+    mSite.Params().GetSlotState(0, false).mPreferences.GetValue(kControllerPreference, preferred);
 
     std::string chosen;
     if (connected.empty())
@@ -148,7 +148,7 @@ void HardwareControllerChoice::ChooseHardwareController()
 
 bool HardwareControllerChoice::SelectMidiControllerItem(const std::string& name)
 {
-    const ParameterModel& params = mSite.Params();
+    const IParamReads& params = mSite.Params();
     const std::optional<ParamId> id = params.GetReservedInternalParamId(ReservedInternal::MidiController, 0);
     const BaseParameter* parameter = id ? params.FindParamInterface(*id, 0) : nullptr;
     if (parameter == nullptr)

@@ -10,10 +10,10 @@ namespace Norvane::WrapperLib {
 
 class IControllerPortHosting;
 class IParamChanges;
-class ParameterModel;
+class IParamReads;
 
-// What the choice of the hardware controller reaches of the instrument: its parameters and the
-// road of their changes, the hosting of the managers below it (the output manager's catalog, the
+// What the choice of the hardware controller reaches of the instrument: its parameters read and
+// the road of their changes, the hosting of the managers below it (the output manager's catalog, the
 // overrides' controllers file, the controller's port and devices), the instrument's controllers
 // file, the MIDI-learn configurations, the message thread's queue and the standalone
 // application's inputs. The plug-in object answers it.
@@ -22,7 +22,7 @@ class ParameterModel;
 class IHardwareControllerChoiceSite
 {
 public:
-    virtual ParameterModel& Params() = 0;
+    virtual const IParamReads& Params() const = 0;
     virtual IParamChanges& Changes() = 0;
     // The hosting the choice calls down to; it lives as long as the site.
     virtual IControllerPortHosting& Ports() = 0;

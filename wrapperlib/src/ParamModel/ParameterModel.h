@@ -1,7 +1,12 @@
 #pragma once
 
 #include "NorvaneProcessor/SlotData.h"
+#include "ParamModel/IParamListening.h"
+#include "ParamModel/IParamNaming.h"
+#include "ParamModel/IParamNotices.h"
 #include "ParamModel/IParamReads.h"
+#include "ParamModel/ISlotActionsStore.h"
+#include "ParamModel/ISlotSets.h"
 #include "ParamModel/ParamSet.h"
 #include "Params/InstrumentParamDescProxy.h"
 #include "Params/ParamIds.h"
@@ -36,11 +41,14 @@ struct ParameterDescriptor;
 // loading set while it applies an asynchronous load; the lookups without a set argument use the
 // set of the calling thread (the loading query says which). The audio thread only reads
 // IsMidiControllerParam.
-class ParameterModel final : public IParamReads
+class ParameterModel final : public IParamReads,
+                             public IParamListening,
+                             public IParamNaming,
+                             public IParamNotices,
+                             public ISlotActionsStore,
+                             public ISlotSets
 {
 public:
-    static constexpr std::uint32_t kSlotCount = 3;
-
     ParameterModel(Steinberg::Vst::ParameterContainer& liveHostParameters, InstrumentId mainInstrument);
     ParameterModel(const ParameterModel&) = delete;
     ParameterModel& operator=(const ParameterModel&) = delete;
@@ -49,23 +57,27 @@ public:
     // applies an asynchronous load); unset, every thread uses the live set.
     void SetLoadingSetQuery(std::function<bool()> query) { mUsesLoadingSet = std::move(query); }
     // 0 live, 1 loading: the set the calling thread uses.
-    std::int32_t GetActiveParamSet() const;
+    std::int32_t GetActiveParamSet() const override;
     // Run when a slot's live parameters are made again (their names change).
     void SetSlotRemadeHandler(std::function<void(std::uint32_t)> handler) { mSlotRemade = std::move(handler); }
 
-    ParamSet& SetOf(bool loading) { return loading ? mLoadingSet : mLiveSet; }
+    ParamSet& SetOf(bool loading) override { return loading ? mLoadingSet : mLiveSet; }
     const ParamSet& SetOf(bool loading) const { return loading ? mLoadingSet : mLiveSet; }
     ParamSet& Live() { return mLiveSet; }
     const ParamSet& Live() const { return mLiveSet; }
     ParamSet& Loading() { return mLoadingSet; }
-    Steinberg::Vst::ParameterContainer& ContainerOf(bool loading) { return loading ? mLoadingParameters : mLiveHost; }
+    Steinberg::Vst::ParameterContainer& ContainerOf(bool loading) override
+    {
+        return loading ? mLoadingParameters : mLiveHost;
+    }
     const Steinberg::Vst::ParameterContainer& ContainerOf(bool loading) const
     {
         return loading ? mLoadingParameters : mLiveHost;
     }
     InstrumentParamDescProxy& GetDescriptorProxy() { return mDescriptorProxy; }
     const SlotState& GetSlotState(std::uint32_t slot, bool loadingSet = false) const override;
-    const ReservedIdTables& GetReservedTables(std::uint32_t slot, bool loadingSet = false) const;
+    SlotActions& ActionsOf(std::uint32_t slot, bool loadingSet) override { return SetOf(loadingSet).mSlots.at(slot).mActions; }
+    const ReservedIdTables& GetReservedTables(std::uint32_t slot, bool loadingSet = false) const override;
     ParamListenerTables& GetListenerTables(bool loadingSet = false) { return SetOf(loadingSet).mListeners; }
     // Both sets' listener tables: open from initialize on, closed at terminate (ParamListenerTables).
     void OpenListeners();
@@ -73,7 +85,7 @@ public:
 
     // ---- Slots
     // The slot's record in the set the calling thread uses.
-    SlotData GetSlotContext(std::uint32_t slot) const;
+    SlotData GetSlotContext(std::uint32_t slot) const override;
     bool IsSlotUsed(std::uint32_t slot) const;
     // Whether the live slot plays an instrument (one that is not 0), whichever set the calling thread
     // uses; throws std::out_of_range past the last slot.
@@ -85,7 +97,7 @@ public:
     bool IsSlotLoading() const;
     // Creates (instrument not 0) or clears (0) the parameters and reserved tables of a slot of one
     // set; a slot that has its instrument's parameters keeps them.
-    void CreateSlotParameters(const SlotData& slot, InstrumentId instrument);
+    void CreateSlotParameters(const SlotData& slot, InstrumentId instrument) override;
     // Slot 0's instrument in the live set, set to the main instrument while none is: the first
     // initialize plays the main instrument, a wrapper host's second one keeps the one in place.
     InstrumentId TakeMainSlotInstrument();
@@ -107,14 +119,14 @@ public:
     void EmptySlots(std::uint32_t first, std::uint32_t end);
 
     // ---- Lookups (the calling thread's set unless one is named)
-    BaseParameter* FindParamInterface(ParamId id, std::int32_t set) const;
+    BaseParameter* FindParamInterface(ParamId id, std::int32_t set) const override;
     BaseParameter* FindParamInterface(ParamId id) const override { return FindParamInterface(id, GetActiveParamSet()); }
     // Slot 0's SDK parameter object or a part slot's host parameter; null when there is none.
-    VstParam* FindHostParameter(ParamId id) const;
+    VstParam* FindHostParameter(ParamId id) const override;
     // Throws std::out_of_range naming the id when there is none (and logs what the slot holds).
     BaseParameter& GetParamInterface(ParamId id) const override;
     // The description behind an id: the default one for an id of no slot's instrument.
-    const ParameterDescriptor& DescriptorOf(ParamId id) const;
+    const ParameterDescriptor& DescriptorOf(ParamId id) const override;
     // Null when the id names no described parameter.
     const ParameterDescriptor* GetParamDescriptorById(ParamId id) const override;
     // Any thread, the audio one included (reads only): whether id is one of the MIDI controller
@@ -137,7 +149,7 @@ public:
     std::optional<std::pair<const void*, std::uint64_t>> GetParamRawData(ParamId id) const;
 
     // ---- By name
-    std::optional<ParamId> FindParamId(std::uint32_t slot, const std::string& name) const;
+    std::optional<ParamId> FindParamId(std::uint32_t slot, const std::string& name) const override;
     std::function<ParamId(const std::string&)> GetFunParamNameToId(std::uint32_t slot) const;
     bool HasParamNamed(const std::string& name, InstrumentId instrument) const;
     // The named parameter's description, or null; writes its default value when that is a float.
@@ -153,8 +165,8 @@ public:
 
     // ---- Reserved parameters by table and index, in the calling thread's set
     std::optional<ParamId> GetReservedStateParamId(std::int32_t index, std::uint32_t slot) const override;
-    std::optional<ParamId> GetReservedVstParamId(std::int32_t index, std::uint32_t slot) const;
-    std::optional<ParamId> GetReservedInternalParamId(std::int32_t index, std::uint32_t slot) const;
+    std::optional<ParamId> GetReservedVstParamId(std::int32_t index, std::uint32_t slot) const override;
+    std::optional<ParamId> GetReservedInternalParamId(std::int32_t index, std::uint32_t slot) const override;
     // The same, but none unless the live set holds a parameter of that id: a view that writes it
     // writes the live sound.
     std::optional<ParamId> GetLiveReservedInternalParamId(std::int32_t index, std::uint32_t slot) const;
@@ -167,8 +179,12 @@ public:
     // ---- Listeners
     // Adds the listener (when given) in the calling thread's set and returns the parameter; throws
     // as GetParamInterface.
-    BaseParameter& AddParamListener(ParamId id, IParamListener* listener);
-    void RemoveParamListenerById(ParamId id, IParamListener& listener);
+    BaseParameter& AddParamListener(ParamId id, IParamListener* listener) override;
+    void RemoveParamListenerById(ParamId id, IParamListener& listener) override;
+    void NotifyParamListeners(bool loadingSet, ParamId id, const ParamValue& value, std::int32_t origin) override
+    {
+        SetOf(loadingSet).mListeners.Notify(id, value, origin);
+    }
     std::uint32_t RegisterController(ParamId id, IParamListener* controller);
     void UnregisterController(ParamId id, IParamListener* controller);
     void ChangeRegisteredController(IParamListener* controller, ParamId oldId, ParamId newId);
@@ -184,7 +200,7 @@ public:
 
     // ---- Metadata views adjust
     // An empty name gives back the description's; true when a host parameter's titles changed.
-    bool SetParamName(ParamId id, const std::string& name);
+    bool SetParamName(ParamId id, const std::string& name) override;
     void SetParamDefaultValue(ParamId id, float value);
     void SetParamMapping(ParamId id, const MappingTools::PotardMappingHolder& mapping);
     void SetParamUnits(ParamId id, const std::string& units);
@@ -197,7 +213,7 @@ public:
     // for the user; empty when it was read or is not there.
     std::string LoadSlotPreferences(std::uint32_t slot);
     // Writes the slot's preference parameters (or only id) into its file; false when not saved.
-    bool SaveSlotPreferenceParams(std::uint32_t slot, std::optional<ParamId> id = std::nullopt);
+    bool SaveSlotPreferenceParams(std::uint32_t slot, std::optional<ParamId> id = std::nullopt) override;
     // Each slot's, at terminate.
     void SaveAllSlotPreferences();
     std::optional<std::string> GetSlotSetting(std::uint32_t slot, const std::string& key) const;

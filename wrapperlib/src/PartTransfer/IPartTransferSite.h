@@ -6,16 +6,16 @@
 namespace Norvane::WrapperLib {
 
 class IChangeRoad;
-class ParameterModel;
+class IParamReads;
 
-// What the part transfer and the computer keyboard reach of the instrument: its parameters and the
-// road of their changes, the parts the hardware controller has in hand and the screen reader. The plug-in object answers it for the collaborator it holds.
+// What the part transfer and the computer keyboard reach of the instrument: its parameters read and
+// the road of their changes, the parts the hardware controller has in hand and the screen reader. The plug-in object answers it for the collaborator it holds.
 //
 // Threads: the message thread.
 class IPartTransferSite
 {
 public:
-    virtual ParameterModel& Params() = 0;
+    virtual const IParamReads& Params() const = 0;
     virtual IChangeRoad& Changes() = 0;
 
     // Slot 0 or part 1 or 2, while the hardware controller has it selected.

@@ -6,7 +6,7 @@
 
 #include "HostValues/IChangeRoad.h"
 #include "ParamModel/BaseParameter.h"
-#include "ParamModel/ParameterModel.h"
+#include "ParamModel/IParamReads.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamValue.h"
@@ -70,7 +70,7 @@ void PartTransfer::FollowChange(ParamId id, std::uint32_t slot, const BaseParame
 
 std::optional<float> PartTransfer::ToggleSlotTransfer(std::uint32_t part, const std::string& parameterName)
 {
-    const ParameterModel& params = mSite.Params();
+    const IParamReads& params = mSite.Params();
     const std::optional<ParamId> id =
         params.FindParamId(0, "SlotTransfer" + std::to_string(part) + "_" + parameterName);
     if (!id)
@@ -86,7 +86,7 @@ std::optional<float> PartTransfer::ToggleSlotTransfer(std::uint32_t part, const 
 
 void PartTransfer::ShowHardwareText(const std::string& text)
 {
-    const ParameterModel& params = mSite.Params();
+    const IParamReads& params = mSite.Params();
     const std::optional<ParamId> display = params.GetReservedInternalParamId(ReservedInternal::HardwareDisplay, 0);
     if (!display)
         return;
@@ -102,7 +102,7 @@ void PartTransfer::ShowHardwareText(const std::string& text)
 
 void PartTransfer::SendComputerKeyboardNote(std::int32_t note, bool on, bool force)
 {
-    const ParameterModel& params = mSite.Params();
+    const IParamReads& params = mSite.Params();
     const std::optional<ParamId> first = params.GetReservedStateParamId(ReservedState::KeyboardNote1, 0);
     if (!first || note < 0 || note >= kKeyboardNoteCount)
         return;

@@ -5,18 +5,20 @@
 namespace Norvane::WrapperLib {
 
 class IActionsController;
-class ParameterModel;
+class IParamReads;
+class ISlotActionsStore;
 class SamplesManager;
 
-// What the building of a slot's parameter actions reaches of the instrument: the parameter sets,
-// the controller the actions write through, slot 0's actions file and the editor's sample popup.
+// What the building of a slot's parameter actions reaches of the instrument: the parameter sets
+// read, where the slots' actions are kept, the controller the actions write through, slot 0's actions file and the editor's sample popup.
 // The plug-in object answers it.
 //
 // Threads: as SlotActionsBuilder::Build (the message thread or the preset loader's thread).
 class ISlotActionsSite
 {
 public:
-    virtual ParameterModel& Params() = 0;
+    virtual const IParamReads& ParamReads() const = 0;
+    virtual ISlotActionsStore& ActionsStore() = 0;
     virtual IActionsController& ActionsController() = 0;
     // The actions file of the instrument itself (slot 0); empty when it has none.
     virtual std::string MainActionsFile() const = 0;

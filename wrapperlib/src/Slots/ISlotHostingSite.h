@@ -19,11 +19,13 @@ class ContentLoader;
 class ILoadedPresetNews;
 class IProcessDataResets;
 class MultiCoreRequest;
+class IParamReads;
 class ISlotEngines;
-class ParameterModel;
+class ISlotSets;
 class SamplesManager;
 
-// What the slots' hosting reaches of the instrument: the parameter sets, the engine's managers and
+// What the slots' hosting reaches of the instrument: the parameter sets read and changed, the
+// engine's managers and
 // exchanges, the macros, the stream binder, the part views of the editor, and the steps of a part's
 // set-up that belong to other parts of the instrument. The plug-in object answers it for the hosting
 // it holds.
@@ -35,7 +37,8 @@ class ISlotHostingSite
 public:
     static constexpr std::uint32_t kSlotCount = 3;
 
-    virtual ParameterModel& Params() = 0;
+    virtual const IParamReads& ParamReads() const = 0;
+    virtual ISlotSets& SlotSets() = 0;
     // Null before initialize and after terminate.
     virtual ISlotEngines* GetPlugInsManager() const = 0;
     virtual IProcessDataResets* GetProcessDataResets() const = 0;

@@ -1,6 +1,8 @@
 #include "Slots/SlotActionsBuilder.h"
 
-#include "ParamModel/ParameterModel.h"
+#include "ParamModel/IParamReads.h"
+#include "ParamModel/ISlotActionsStore.h"
+#include "ParamModel/ParamSet.h"
 #include "Params/ParamIdLookup.h"
 #include "Slots/ISlotActionsSite.h"
 #include "actions/ActionsBuildContext.h"
@@ -20,14 +22,14 @@ namespace Norvane::WrapperLib {
 void SlotActionsBuilder::Build(const SlotData& slotData, const std::string& instrumentName)
 {
     const std::uint32_t slot = slotData.mSlotIndex;
-    if (slot >= ParameterModel::kSlotCount)
+    if (slot >= IParamReads::kSlotCount)
         return;
-    ParameterModel& params = mSite.Params();
-    SlotState& state = params.SetOf(slotData.mLoadingSet).mSlots[slot];
+    const IParamReads& params = mSite.ParamReads();
+    SlotActions& actions = mSite.ActionsStore().ActionsOf(slot, slotData.mLoadingSet);
     std::string path;
     if (slot != 0)
     {
-        state.mActions.Clear();
+        actions.Clear();
         CSingleton<Resources>::GetInstance().GetFilePath(instrumentName + ParamActionsCreator::kFileSuffix, path,
                                                          false, true);
     }
@@ -43,20 +45,20 @@ void SlotActionsBuilder::Build(const SlotData& slotData, const std::string& inst
     context.mController = &controller;
     context.mGenerator = &generator;
     context.mSlot = slot;
-    context.mInstrumentId = state.mInstrumentId;
+    context.mInstrumentId = params.GetSlotState(slot, slotData.mLoadingSet).mInstrumentId;
     // Names resolve in the instrument of the set being built, whichever set the calling thread
     // uses: a prepared part's rules name its incoming instrument's parameters.
     context.mParamNameToId = [&params, slot, loading = slotData.mLoadingSet](const std::string& name) -> ParamId {
-        const std::optional<ParamId> index = GetParamIdFromName(params.GetSlotInstrument(slot, loading), name);
+        const std::optional<ParamId> index = GetParamIdFromName(params.GetSlotState(slot, loading).mInstrumentId, name);
         return index ? MakeSlotParamId(*index, slot) : kNoParamId;
     };
     // Throws, after logging, what the file's reading throws; the slot keeps what it had.
     SlotActions built = ParamActionsCreator::CreateAndAddAllParamActions(path, context);
-    state.mActions = std::move(built);
+    actions = std::move(built);
     // A manager made while the interface exists is heard by its missing-sample popup, which lives on
     // the message thread: an asynchronous load's actions, built on the loader's thread, are heard
     // once their part goes live (SwapSlotSets).
-    if (SamplesManager* samples = state.mActions.mSamplesManager.get(); samples != nullptr && mSite.IsMessageThread())
+    if (SamplesManager* samples = actions.mSamplesManager.get(); samples != nullptr && mSite.IsMessageThread())
         mSite.HearSamplesInEditor(*samples);
 }
 

@@ -13,7 +13,9 @@
 #include "NorvaneProcessor/ProcessorInstance.h"
 #include "NorvaneProcessor/SlotBusyFlag.h"
 #include "ParamModel/BaseParameter.h"
-#include "ParamModel/ParameterModel.h"
+#include "ParamModel/IParamReads.h"
+#include "ParamModel/ISlotSets.h"
+#include "ParamModel/ParamSet.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "ParamModel/VstParam.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -40,6 +42,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -115,15 +118,15 @@ void SlotHosting::SwapSlotSets(std::uint32_t slot, bool swapParameters)
 {
     if (slot >= kSlotCount)
         return;
-    ParameterModel& params = mSite.Params();
+    ISlotSets& sets = mSite.SlotSets();
     ISlotEngines* plugIns = mSite.GetPlugInsManager();
     IProcessDataResets* processData = mSite.GetProcessDataResets();
     const bool keepNotes = plugIns && plugIns->GetConfigurationValue();
     if (slot == 0 && processData)
         processData->ClearQueues(0, !keepNotes);
 
-    SlotState& live = params.Live().mSlots[slot];
-    SlotState& loading = params.Loading().mSlots[slot];
+    SlotState& live = sets.SetOf(false).mSlots[slot];
+    SlotState& loading = sets.SetOf(true).mSlots[slot];
     bool rebuildView = false;
     bool otherInstrument = false;
     if (swapParameters)
@@ -139,7 +142,7 @@ void SlotHosting::SwapSlotSets(std::uint32_t slot, bool swapParameters)
             // A part's settings kept in its preferences file, not all saved as they changed, are
             // saved before its parameters and preferences make way.
             if (slot != 0 && SlotHasPreferenceParams(live.mInstrumentId))
-                params.SaveSlotPreferenceParams(slot);
+                sets.SaveSlotPreferenceParams(slot, std::nullopt);
             rebuildView = slot != 0 && mSite.IsSlotViewOpen(slot);
             if (slot != 0)
                 mSite.CloseSlotView(slot);
@@ -150,8 +153,8 @@ void SlotHosting::SwapSlotSets(std::uint32_t slot, bool swapParameters)
             live.mActions.mSamplesManager->HandListenersTo(loading.mActions.mSamplesManager.get());
         if (slot != 0)
             live.mActions.Clear();
-        params.Live().mListeners.MergeSlotFrom(params.Loading().mListeners, slot);
-        params.Live().mReserved[slot].Swap(params.Loading().mReserved[slot]);
+        sets.SetOf(false).mListeners.MergeSlotFrom(sets.SetOf(true).mListeners, slot);
+        sets.SetOf(false).mReserved[slot].Swap(sets.SetOf(true).mReserved[slot]);
         std::swap(live.mInternalParams, loading.mInternalParams);
         std::swap(live.mVstParams, loading.mVstParams);
         if (slot != 0)
@@ -168,7 +171,7 @@ void SlotHosting::SwapSlotSets(std::uint32_t slot, bool swapParameters)
         std::swap(live.mEngineSwapPending, loading.mEngineSwapPending);
         if (slot == 0)
         {
-            SwapSlotContainers(params.ContainerOf(false), params.ContainerOf(true));
+            SwapSlotContainers(sets.ContainerOf(false), sets.ContainerOf(true));
             // A host set still on its way is applied to the parameter now live: neither set's
             // parameter waits for it any more.
             for (std::vector<VstParam>* set : {&live.mVstParams, &loading.mVstParams})
@@ -226,9 +229,10 @@ void SlotHosting::ShowSwappedValues(std::uint32_t slot)
 {
     if (slot >= ParamListenerTables::kSlots)
         return;
-    ParameterModel& params = mSite.Params();
+    const IParamReads& params = mSite.ParamReads();
+    ParamListenerTables& listenerTables = mSite.SlotSets().SetOf(false).mListeners;
     std::vector<ParamId> changed;
-    for (const auto& [id, listeners] : params.Live().mListeners.GetSlotTable(slot))
+    for (const auto& [id, listeners] : listenerTables.GetSlotTable(slot))
     {
         const BaseParameter* now = params.FindParamInterface(id, 0);
         const BaseParameter* before = params.FindParamInterface(id, 1);
@@ -238,19 +242,19 @@ void SlotHosting::ShowSwappedValues(std::uint32_t slot)
     // A binding told may make or drop others: the ids are gathered first.
     for (const ParamId id : changed)
         if (const BaseParameter* now = params.FindParamInterface(id, 0))
-            params.Live().mListeners.NotifyShowingOnly(id, ParamValue(now->GetValue()), kOriginInternal);
+            listenerTables.NotifyShowingOnly(id, ParamValue(now->GetValue()), kOriginInternal);
 }
 
 void SlotHosting::PublishMultiCoreRequest()
 {
-    Norvane::WrapperLib::PublishMultiCoreRequest(mSite.Params(), mSite.MultiCore());
+    Norvane::WrapperLib::PublishMultiCoreRequest(mSite.ParamReads(), mSite.MultiCore());
 }
 
 std::pair<BaseParameter*, BaseParameter*> SlotHosting::GetLiveAndLoadingParams(const SlotData& slot,
                                                                                ParamId id) const
 {
     (void)slot;
-    const ParameterModel& params = mSite.Params();
+    const IParamReads& params = mSite.ParamReads();
     return {params.FindParamInterface(id, 0), params.FindParamInterface(id, 1)};
 }
 
@@ -259,8 +263,9 @@ void SlotHosting::SyncLoadingSetAfterLoad(std::uint32_t slot)
     // The loaded values are the sound now: an edit after the load is taken back to them, never to
     // a value the history recorded before the load.
     mSite.ForgetHistoryValues();
-    ParameterModel& params = mSite.Params();
-    if (slot >= kSlotCount || params.Live().mSlots[slot].mInstrumentId != params.Loading().mSlots[slot].mInstrumentId)
+    const IParamReads& params = mSite.ParamReads();
+    if (slot >= kSlotCount ||
+        params.GetSlotState(slot, false).mInstrumentId != params.GetSlotState(slot, true).mInstrumentId)
         return;
     DiscardLoadingSet(slot);
 }
@@ -269,11 +274,12 @@ void SlotHosting::DiscardLoadingSet(std::uint32_t slot)
 {
     if (slot >= kSlotCount)
         return;
-    ParameterModel& params = mSite.Params();
-    const SlotState& live = params.Live().mSlots[slot];
-    SlotState& loading = params.Loading().mSlots[slot];
+    ISlotSets& sets = mSite.SlotSets();
+    const IParamReads& params = mSite.ParamReads();
+    const SlotState& live = params.GetSlotState(slot, false);
+    const SlotState& loading = params.GetSlotState(slot, true);
     if (live.mInstrumentId != loading.mInstrumentId)
-        params.CreateSlotParameters(SlotData{slot, live.mInstrumentId, true}, live.mInstrumentId);
+        sets.CreateSlotParameters(SlotData{slot, live.mInstrumentId, true}, live.mInstrumentId);
     // Every parameter follows the live set, whichever of the description's lists it is in (the
     // descriptions here name none): the next load starts from exactly what plays. A restored
     // state is no exception: it was applied to the live set, and a parameter left behind here
@@ -297,7 +303,7 @@ void SlotHosting::DiscardLoadingSet(std::uint32_t slot)
         copy(parameter.GetId());
     if (slot == 0)
     {
-        const Steinberg::Vst::ParameterContainer& hostParameters = params.ContainerOf(false);
+        const Steinberg::Vst::ParameterContainer& hostParameters = sets.ContainerOf(false);
         for (Steinberg::int32 i = 0; i < hostParameters.getParameterCount(); ++i)
             copy(static_cast<ParamId>(i));
     }
@@ -310,11 +316,11 @@ void SlotHosting::DiscardLoadingSet(std::uint32_t slot)
 
 bool SlotHosting::PrepareSlotEngine(std::uint32_t slot)
 {
-    ParameterModel& params = mSite.Params();
+    const IParamReads& params = mSite.ParamReads();
     ISlotEngines* plugIns = mSite.GetPlugInsManager();
-    const SlotState& loading = params.Loading().mSlots[slot];
+    const SlotState& loading = params.GetSlotState(slot, true);
     if (!plugIns || slot >= plugIns->GetSlotCount() || loading.mInstrumentId == 0 ||
-        loading.mInstrumentId != params.Live().mSlots[slot].mInstrumentId)
+        loading.mInstrumentId != params.GetSlotState(slot, false).mInstrumentId)
         return false;
     const std::int32_t processorId = plugIns->GetSlotProcessorId(slot);
     if (processorId < 0)
@@ -342,7 +348,7 @@ void SlotHosting::ExchangeEnginesForLoad(const std::vector<std::uint32_t>& slots
     {
         if (slot >= kSlotCount)
             continue;
-        SlotState& loading = mSite.Params().Loading().mSlots[slot];
+        SlotState& loading = mSite.SlotSets().SetOf(true).mSlots[slot];
         loading.mEngineSwapPending = PrepareSlotEngine(slot);
         engineIds[slot] = plugIns->GetSlotProcessorId(slot);
         slot0 = slot0 || slot == 0;
@@ -374,19 +380,19 @@ void SlotHosting::SetSlotInstrument(std::uint32_t slot, InstrumentId instrument)
 {
     if (slot >= kSlotCount)
         return;
-    ParameterModel& params = mSite.Params();
+    ISlotSets& sets = mSite.SlotSets();
     ISlotEngines* plugIns = mSite.GetPlugInsManager();
-    const bool prepared = params.GetActiveParamSet() == 1;
-    SlotState& state = params.SetOf(prepared).mSlots[slot];
+    const bool prepared = mSite.ParamReads().GetActiveParamSet() == 1;
+    SlotState& state = sets.SetOf(prepared).mSlots[slot];
     const bool ready = plugIns && plugIns->GetSlotCount() > 0;
-    const bool changed = instrument != params.Live().mSlots[slot].mInstrumentId;
+    const bool changed = instrument != sets.SetOf(false).mSlots[slot].mInstrumentId;
     state.mProcessorChanged = ready || changed;
     // Slot 0 always plays the main instrument: a load only needs its parameters in the set it
     // fills (present already but for a first load), and its engine is prepared and exchanged by the
     // load itself (ExchangeEnginesForLoad), not put into the engine slot anew here.
     if (slot == 0)
     {
-        params.CreateSlotParameters(SlotData{slot, instrument, prepared}, instrument);
+        sets.CreateSlotParameters(SlotData{slot, instrument, prepared}, instrument);
         return;
     }
     SetPartInstrument(slot, instrument, prepared, changed);
@@ -394,9 +400,9 @@ void SlotHosting::SetSlotInstrument(std::uint32_t slot, InstrumentId instrument)
 
 void SlotHosting::SetPartInstrument(std::uint32_t slot, InstrumentId instrument, bool prepared, bool changed)
 {
-    ParameterModel& params = mSite.Params();
+    ISlotSets& sets = mSite.SlotSets();
     ISlotEngines* plugIns = mSite.GetPlugInsManager();
-    SlotState& state = params.SetOf(prepared).mSlots[slot];
+    SlotState& state = sets.SetOf(prepared).mSlots[slot];
     state.mInstrumentChanged = changed;
     const std::string name = SlotInstrumentNameOf(instrument);
     const std::int32_t processor =
@@ -426,15 +432,15 @@ void SlotHosting::SetPartInstrument(std::uint32_t slot, InstrumentId instrument,
             mSite.ClearSlotMacros(slot);
         // The part's settings kept in its preferences file go with its parameters: what the host
         // or a controller moved was not saved as it changed.
-        if (!prepared && SlotHasPreferenceParams(params.Live().mSlots[slot].mInstrumentId))
-            params.SaveSlotPreferenceParams(slot);
+        if (!prepared && SlotHasPreferenceParams(sets.SetOf(false).mSlots[slot].mInstrumentId))
+            sets.SaveSlotPreferenceParams(slot, std::nullopt);
         const InstrumentParamFile file = LoadInstrumentParamFile(instrument);
         loaded = file.mLoaded ? instrument : 0;
         if (!prepared)
             mSite.CloseSlotView(slot);
         // The live set is filled in place rather than swapped with the loading set, which belongs
         // to the loads; the preset manager keeps no mark of a lone part playing (nothing reads one).
-        params.CreateSlotParameters(SlotData{slot, loaded, prepared}, loaded);
+        sets.CreateSlotParameters(SlotData{slot, loaded, prepared}, loaded);
         mSite.FillPartMidiControllerTable(slot, prepared, loaded, name);
         if (!name.empty() && !file.mPath.empty())
             SetPartPreferencesFolder(slot, prepared, name, file.mPath);
@@ -488,7 +494,7 @@ void SlotHosting::ApplyPreferenceParamsHeld(std::uint32_t slot)
 void SlotHosting::SetPartPreferencesFolder(std::uint32_t slot, bool prepared, const std::string& name,
                                            const std::string& paramFile)
 {
-    Preferences& preferences = mSite.Params().SetOf(prepared).mSlots[slot].mPreferences;
+    Preferences& preferences = mSite.SlotSets().SetOf(prepared).mSlots[slot].mPreferences;
     const MachineWideFolder machine = MachineWideFolder::OfThisProcess();
     // The installation's folder of the part, only where no other user could have put it.
     if (machine.CheckFolder(name) == FileRefusal::None)
@@ -538,14 +544,14 @@ InstrumentParamFile SlotHosting::LoadInstrumentParamFile(InstrumentId instrument
 bool SlotHosting::UpdateSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback)
 {
     constexpr std::uint32_t kEverySlot = 0xFFFFFFFFu;
-    ParameterModel& params = mSite.Params();
+    const IParamReads& params = mSite.ParamReads();
     const bool every = slot == 0 || slot == kEverySlot;
     if (!every && slot >= kSlotCount)
         return false;
     // The slots whose views asked for a refresh are announced again, the mode being the origin of
     // the announcement.
     for (std::uint32_t s = every ? 0 : slot; s < (every ? kSlotCount : slot + 1); ++s)
-        if (params.Live().mSlots[s].mRefresh && params.Live().mSlots[s].mInstrumentId != 0)
+        if (params.GetSlotState(s, false).mRefresh && params.GetSlotState(s, false).mInstrumentId != 0)
         {
             mSite.AnnounceSlotValues(s, static_cast<std::uint32_t>(mode));
             if (callback)
@@ -575,8 +581,9 @@ bool SlotHosting::UpdateSlots(std::uint32_t slot, std::int32_t mode, const std::
     // multi-part sounds (PresetManager::IsCurrentPresetMulti), and this one-slot instrument's parts
     // never hold an instrument.
     for (const std::uint32_t part : {1u, 2u})
-        if (mSite.IsSlotViewOpen(part) && params.Live().mSlots[part].mInstrumentId != 0)
-            mSite.BuildSlotView(part, JuceNorvaneLib::GetInstrumentName(params.Live().mSlots[part].mInstrumentId, true));
+        if (mSite.IsSlotViewOpen(part) && params.GetSlotState(part, false).mInstrumentId != 0)
+            mSite.BuildSlotView(part,
+                                JuceNorvaneLib::GetInstrumentName(params.GetSlotState(part, false).mInstrumentId, true));
     if (presets)
         presets->TellCurrentPresetLoaded();
     return true;
@@ -584,11 +591,11 @@ bool SlotHosting::UpdateSlots(std::uint32_t slot, std::int32_t mode, const std::
 
 bool SlotHosting::RefreshSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback)
 {
-    ParameterModel& params = mSite.Params();
+    ParamSet& live = mSite.SlotSets().SetOf(false);
     if (slot < kSlotCount)
-        params.Live().mSlots[slot].mRefresh = true;
+        live.mSlots[slot].mRefresh = true;
     if (slot == 0)
-        params.Live().mSlots[1].mRefresh = params.Live().mSlots[2].mRefresh = true;
+        live.mSlots[1].mRefresh = live.mSlots[2].mRefresh = true;
     return UpdateSlots(slot, mode, callback);
 }
 

@@ -3,7 +3,10 @@
 #include "HostValues/IEngineFeed.h"
 #include "HostValues/IParamChanges.h"
 #include "ParamModel/BaseParameter.h"
-#include "ParamModel/ParameterModel.h"
+#include "ParamModel/IParamNotices.h"
+#include "ParamModel/IParamReads.h"
+#include "ParamModel/ParamSet.h"
+#include "Params/ParameterDescriptor.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIdLookup.h"
@@ -45,7 +48,7 @@ void SlotParamSetter::ApplyPreferenceParams(std::uint32_t slot)
 {
     if (slot >= ISlotHostingSite::kSlotCount)
         return;
-    SlotState& state = mParams.Live().mSlots[slot];
+    const SlotState& state = mParams.GetSlotState(slot, false);
     if (slot != 0 && state.mInstrumentId == 0)
         return;
     const auto apply = [&](const std::string& name, const ParamValue& value) {
@@ -63,7 +66,7 @@ void SlotParamSetter::ApplyPreferenceParams(std::uint32_t slot)
         // the engine's (the MIDI channels and the pick-up mode stay with the controller).
         parameter->StoreValue(value, kOriginSilentAction);
         parameter->SetChanged(true);
-        mParams.Live().mListeners.Notify(id, parameter->GetValue(), kOriginSilentAction);
+        mNotices.NotifyParamListeners(false, id, parameter->GetValue(), kOriginSilentAction);
         mFollower.FollowPreference(id, *parameter, value);
     };
     for (const auto& [name, value] : state.mPreferences.mParams)
@@ -78,10 +81,10 @@ void SlotParamSetter::ApplyPreferenceParams(std::uint32_t slot)
 
 void SlotParamSetter::ResetUsedSlotsDataParams(std::uint32_t engineSlots)
 {
-    ResetDataParams(mParams.Live().mSlots[0].mInstrumentId, 0);
-    for (std::uint32_t slot = 1; slot < std::min(engineSlots, ParameterModel::kSlotCount); ++slot)
-        if (mParams.Live().mSlots[slot].mInstrumentId != 0)
-            ResetDataParams(mParams.Live().mSlots[slot].mInstrumentId, slot);
+    ResetDataParams(mParams.GetSlotState(0, false).mInstrumentId, 0);
+    for (std::uint32_t slot = 1; slot < std::min(engineSlots, IParamReads::kSlotCount); ++slot)
+        if (mParams.GetSlotState(slot, false).mInstrumentId != 0)
+            ResetDataParams(mParams.GetSlotState(slot, false).mInstrumentId, slot);
 }
 
 void SlotParamSetter::ResetDataParams(InstrumentId instrument, std::uint32_t slot)
@@ -114,7 +117,7 @@ bool SlotParamSetter::TryApplyValue(const SlotData& slot, const ParameterDescrip
     if (!slot.mLoadingSet && descriptor.mMapping.ShowsWholeUnitsDown() && parameter->GetValue().IsFloat())
         engine.HoldWholeUnitValue(id, parameter->GetValue().GetFloat());
     value = ParamValue(0.0f);
-    mParams.SetOf(slot.mLoadingSet).mListeners.Notify(id, parameter->GetValue(), static_cast<std::int32_t>(origin));
+    mNotices.NotifyParamListeners(slot.mLoadingSet, id, parameter->GetValue(), static_cast<std::int32_t>(origin));
     return true;
 }
 
@@ -123,7 +126,7 @@ bool SlotParamSetter::TryApplyValueToParam(std::uint32_t origin, ParamId id, con
 {
     // An id past the slots names no parameter a slot could hold; it must not reach a slot's record.
     const std::uint32_t slot = (id & ~kInternalParamBit) / kParamIdsPerSlot;
-    if (slot >= ParameterModel::kSlotCount)
+    if (slot >= IParamReads::kSlotCount)
         return false;
     ParamValue copy(value);
     return TryApplyValue(mParams.GetSlotContext(slot), mParams.DescriptorOf(id), origin, id, copy, engine);

@@ -11,7 +11,8 @@ namespace Norvane::WrapperLib {
 class IEngineFeed;
 class IParamChanges;
 class ParamValue;
-class ParameterModel;
+class IParamNotices;
+class IParamReads;
 struct ParameterDescriptor;
 
 // Whether a value fits a descriptor: same kind, and not larger than its data size unless the
@@ -25,9 +26,10 @@ bool ValueFitsDescriptor(const ParameterDescriptor& descriptor, const ParamValue
 class SlotParamSetter
 {
 public:
-    // The parameters, the road and the follower outlive the setter.
-    SlotParamSetter(ParameterModel& params, IParamChanges& changes, ISlotPreferenceFollower& follower)
-        : mParams(params), mChanges(changes), mFollower(follower)
+    // The parameters read, their listeners' notices, the road and the follower outlive the setter.
+    SlotParamSetter(const IParamReads& params, IParamNotices& notices, IParamChanges& changes,
+                    ISlotPreferenceFollower& follower)
+        : mParams(params), mNotices(notices), mChanges(changes), mFollower(follower)
     {
     }
     SlotParamSetter(const SlotParamSetter&) = delete;
@@ -56,7 +58,8 @@ public:
     void ResetUsedSlotsDataParams(std::uint32_t engineSlots);
 
 private:
-    ParameterModel& mParams;
+    const IParamReads& mParams;
+    IParamNotices& mNotices;
     IParamChanges& mChanges;
     ISlotPreferenceFollower& mFollower;
 };

@@ -1,8 +1,9 @@
 #include "Slots/SlotValueAnnouncer.h"
 
 #include "ParamModel/BaseParameter.h"
+#include "ParamModel/IParamReads.h"
+#include "ParamModel/ISlotSets.h"
 #include "ParamModel/ParamSet.h"
-#include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "ParamModel/VstParam.h"
 #include "Params/ParamChangeOrigin.h"
@@ -31,14 +32,14 @@ void SlotValueAnnouncer::VisitSlotParams(std::uint32_t slot,
                                          const std::function<void(BaseParameter&, bool host)>& visit,
                                          const std::function<void()>& between)
 {
-    SlotState& state = mParams.Live().mSlots[slot];
+    SlotState& state = mSets.SetOf(false).mSlots[slot];
     for (InternalParam& parameter : state.mInternalParams)
         visit(parameter, false);
     if (between)
         between();
     if (slot == 0)
     {
-        Steinberg::Vst::ParameterContainer& hostParameters = mParams.ContainerOf(false);
+        Steinberg::Vst::ParameterContainer& hostParameters = mSets.ContainerOf(false);
         for (Steinberg::int32 i = 0; i < hostParameters.getParameterCount(); ++i)
             if (auto* host = dynamic_cast<VstParam*>(hostParameters.getParameterByIndex(i)))
                 visit(*host, true);
@@ -64,7 +65,7 @@ bool SlotValueAnnouncer::AnnounceSlotValues(std::uint32_t slot, std::uint32_t or
         ParamValue on(1.0f);
         mSite.SetParamValue(static_cast<std::uint32_t>(kOriginMacroSilent), *loadingParam, on);
     }
-    SlotState& state = mParams.Live().mSlots[slot];
+    SlotState& state = mSets.SetOf(false).mSlots[slot];
     state.mRefresh = false;
     if (state.mInstrumentId != 0)
     {
@@ -82,7 +83,8 @@ bool SlotValueAnnouncer::AnnounceSlotValues(std::uint32_t slot, std::uint32_t or
                 if (!wanted)
                     return;
             }
-            mParams.Live().mListeners.Notify(parameter.GetId(), parameter.GetValue(), static_cast<std::int32_t>(origin));
+            mSets.SetOf(false).mListeners.Notify(parameter.GetId(), parameter.GetValue(),
+                                                 static_cast<std::int32_t>(origin));
         };
         VisitSlotParams(slot, announce, callback);
     }
@@ -97,7 +99,7 @@ bool SlotValueAnnouncer::AnnounceSlotValues(std::uint32_t slot, std::uint32_t or
 
 void SlotValueAnnouncer::AnnounceUnheardValues(std::uint32_t origin)
 {
-    const SlotState& state = mParams.Live().mSlots[0];
+    const SlotState& state = mParams.GetSlotState(0, false);
     if (state.mInstrumentId == 0)
         return;
     if (state.mRefresh)
@@ -111,7 +113,8 @@ void SlotValueAnnouncer::AnnounceUnheardValues(std::uint32_t origin)
             return;
         if (mParams.DescriptorOf(parameter.GetId()).HasFlag(ParamFlags::IgnoreOnLoad))
             return;
-        mParams.Live().mListeners.Notify(parameter.GetId(), parameter.GetValue(), static_cast<std::int32_t>(origin));
+        mSets.SetOf(false).mListeners.Notify(parameter.GetId(), parameter.GetValue(),
+                                             static_cast<std::int32_t>(origin));
     };
     VisitSlotParams(0, announce);
 }
@@ -120,7 +123,7 @@ void SlotValueAnnouncer::PushSlotValuesToEngine(std::uint32_t slot)
 {
     if (slot >= kSlotCount || !mSite.HasSlotEngine(slot))
         return;
-    const SlotState& state = mParams.Live().mSlots[slot];
+    const SlotState& state = mParams.GetSlotState(slot, false);
     // The way an edit reaches the engine, for every value the engine takes: a load stores its
     // values without announcing them one by one.
     const auto send = [this, &state](const BaseParameter& parameter, bool) {

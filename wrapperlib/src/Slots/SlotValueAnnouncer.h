@@ -8,7 +8,8 @@
 namespace Norvane::WrapperLib {
 
 class BaseParameter;
-class ParameterModel;
+class IParamReads;
+class ISlotSets;
 
 // Tells a slot's live values to those who did not hear them stored: a load stores its values
 // silently, then its listeners hear them under the slot's "PresetLoading" mark, and its engine takes
@@ -21,8 +22,11 @@ class SlotValueAnnouncer
 public:
     static constexpr std::uint32_t kSlotCount = 3;
 
-    // The parameters and the site outlive the announcer.
-    SlotValueAnnouncer(ParameterModel& params, ISlotValueAnnouncerSite& site) : mParams(params), mSite(site) {}
+    // The parameters read, the live set whose values are told and the site outlive the announcer.
+    SlotValueAnnouncer(const IParamReads& params, ISlotSets& sets, ISlotValueAnnouncerSite& site)
+        : mParams(params), mSets(sets), mSite(site)
+    {
+    }
     SlotValueAnnouncer(const SlotValueAnnouncer&) = delete;
     SlotValueAnnouncer& operator=(const SlotValueAnnouncer&) = delete;
 
@@ -48,7 +52,8 @@ private:
     void VisitSlotParams(std::uint32_t slot, const std::function<void(BaseParameter&, bool host)>& visit,
                          const std::function<void()>& between = {});
 
-    ParameterModel& mParams;
+    const IParamReads& mParams;
+    ISlotSets& mSets;
     ISlotValueAnnouncerSite& mSite;
 };
 

@@ -193,8 +193,8 @@ BaseController::BaseController(const std::string& modulePath)
     mConsole = std::make_unique<ConsoleHosting>(mSites->mConsoleHost);
     mConsole->FollowRemadeSlots(mParams);
     mMidiInput = std::make_unique<MidiInputState>(mParams, mChanges, mSites->mMidiInputSite);
-    mSlotParams = std::make_unique<SlotParamSetter>(mParams, mChanges, *mMidiInput);
-    mSlotAnnouncer = std::make_unique<SlotValueAnnouncer>(mParams, mSites->mSlotValueAnnouncerSite);
+    mSlotParams = std::make_unique<SlotParamSetter>(mParams, mParams, mChanges, *mMidiInput);
+    mSlotAnnouncer = std::make_unique<SlotValueAnnouncer>(mParams, mParams, mSites->mSlotValueAnnouncerSite);
     mMidi = std::make_unique<MidiMapping>(mParams, mChanges, mSites->mMidiHost);
     mHostValues = std::make_unique<HostValueIntake>(mSites->mHostValueSite, mParams, mChanges);
     mNksChannel =

@@ -3,6 +3,7 @@
 #include "MidiMapping/MidiMapping.h"
 #include "OutputMidi/IHardwareControllerChoiceSite.h"
 #include "OutputMidi/OutputMidiHosting.h"
+#include "ParamModel/ParameterModel.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
@@ -19,7 +20,7 @@ struct BaseController::HardwareControllerChoiceSite final : IHardwareControllerC
 {
     explicit HardwareControllerChoiceSite(BaseController& owner) : mOwner(owner) {}
 
-    ParameterModel& Params() override { return mOwner.mParams; }
+    const IParamReads& Params() const override { return mOwner.mParams; }
     IParamChanges& Changes() override { return mOwner.mChanges; }
     IControllerPortHosting& Ports() override { return mOwner.OutputMidi(); }
     const std::string& GetInstrumentControllersFile() const override { return mOwner.mResources.ControllersFile(); }

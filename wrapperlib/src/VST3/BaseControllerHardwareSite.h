@@ -28,8 +28,7 @@ struct BaseController::HardwareSite final : IHardwareSite
 {
     explicit HardwareSite(BaseController& owner) : mOwner(owner) {}
 
-    ParameterModel& Params() override { return mOwner.mParams; }
-    const ParameterModel& Params() const override { return mOwner.mParams; }
+    const IParamReads& Params() const override { return mOwner.mParams; }
     IParamChanges& Changes() override { return mOwner.mChanges; }
 
     IHardwarePresets* GetHardwarePresets() const override { return mOwner.mPresetHosting->Manager(); }

@@ -5,6 +5,7 @@
 #include "HostValues/IMacroValueRoad.h"
 #include "MacroBridge/IMacroBridgeSite.h"
 #include "MidiMapping/MidiMapping.h"
+#include "ParamModel/ParameterModel.h"
 #include "Preset/PresetManager.h"
 #include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseController.h"
@@ -24,7 +25,9 @@ struct BaseController::MacroBridgeSite final : IMacroBridgeSite
 {
     explicit MacroBridgeSite(BaseController& owner) : mOwner(owner) {}
 
-    ParameterModel& Params() override { return mOwner.mParams; }
+    const IParamReads& Params() const override { return mOwner.mParams; }
+    IParamListening& ParamListeners() override { return mOwner.mParams; }
+    IParamNaming& ParamNaming() override { return mOwner.mParams; }
     IMacroValueRoad& Changes() override { return mOwner.mChanges; }
     UndoSystem& GetUndo() override { return mOwner.mHistory.GetUndo(); }
     IControllerCore& Core() override { return mOwner.Core(); }

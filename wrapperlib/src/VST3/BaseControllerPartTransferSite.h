@@ -2,6 +2,7 @@
 
 #include "Hardware/HardwareCommands.h"
 #include "PartTransfer/IPartTransferSite.h"
+#include "ParamModel/ParameterModel.h"
 #include "VST3/BaseController.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ struct BaseController::PartTransferSite final : IPartTransferSite
 {
     explicit PartTransferSite(BaseController& owner) : mOwner(owner) {}
 
-    ParameterModel& Params() override { return mOwner.mParams; }
+    const IParamReads& Params() const override { return mOwner.mParams; }
     IChangeRoad& Changes() override { return mOwner.mChanges; }
 
     bool IsPartSelected(std::uint32_t slot) const override { return mOwner.mHardware->IsPartSelected(slot); }

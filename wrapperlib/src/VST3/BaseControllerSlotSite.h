@@ -55,7 +55,8 @@ struct BaseController::SlotSite final : ISlotHostingSite, ISlotActionsSite
 
     explicit SlotSite(BaseController& owner) : mOwner(owner) {}
 
-    ParameterModel& Params() override { return mOwner.mParams; }
+    const IParamReads& ParamReads() const override { return mOwner.mParams; }
+    ISlotSets& SlotSets() override { return mOwner.mParams; }
     ISlotEngines* GetPlugInsManager() const override { return mOwner.mEngineHost->Manager(); }
     IProcessDataResets* GetProcessDataResets() const override { return mOwner.mEngineHost->ProcessData(); }
     MultiCoreRequest& MultiCore() override { return mOwner.mEngineHost->MultiCore(); }
@@ -116,6 +117,7 @@ struct BaseController::SlotSite final : ISlotHostingSite, ISlotActionsSite
     {
         SlotActionsBuilder(*this).Build(slot, instrumentName);
     }
+    ISlotActionsStore& ActionsStore() override { return mOwner.mParams; }
     IActionsController& ActionsController() override { return mOwner.Actions(); }
     std::string MainActionsFile() const override { return mOwner.mResources.ParamActionsXml(); }
     bool IsMessageThread() const override { return mOwner.IsMessageThread(); }
