@@ -148,6 +148,7 @@ public:
 
     void LetGoOfKeptView() override { mCalls.push_back("let go"); }
     void ShareGui(EditorGui* gui) override { mSharedGuis.push_back({gui, mCalls.size()}); }
+    void ShareBuilder(JucedUIBuilder* builder) override { mSharedBuilders.push_back(builder); }
 
     MainEditor* mEditor = nullptr;
     JucedBaseView* mOpenView = nullptr;
@@ -173,6 +174,8 @@ public:
     std::vector<std::string> mCalls;
     // Each interface handed to the part views, with how many of mCalls came before it.
     std::vector<std::pair<EditorGui*, std::size_t>> mSharedGuis;
+    // Each builder handed to the user's notices, in order.
+    std::vector<JucedUIBuilder*> mSharedBuilders;
 };
 
 TEST(MainEditorTest, TheVisibleFlagAndTheLoadReadOutFollowTheEditorAndTheControlsThatShowTheLoad)
@@ -431,8 +434,12 @@ TEST_F(MainEditorOnSiteTest, ABuildGivesThePartViewsBackFirstShowsWhyItFailedAnd
         {
             SCOPED_TRACE(c.name);
             site.mCalls.clear();
+            site.mSharedBuilders.clear();
             site.mDescription = c.description.string();
             EXPECT_EQ(editor.BuildInterface(false), c.built);
+            // The notices let go of the old builder before it goes and hold the new one, a failed
+            // build's too (its popup may still tell the user).
+            EXPECT_EQ(site.mSharedBuilders, (std::vector<JucedUIBuilder*>{nullptr, editor.GetBuilder()}));
 
             // The part views live in the tree built again: they are given back, silently, first.
             const std::vector<std::string> closed{"close 1", "close 2"};
@@ -471,6 +478,8 @@ TEST_F(MainEditorOnSiteTest, ABuildGivesThePartViewsBackFirstShowsWhyItFailedAnd
         // The part views lose the interface only after they were closed into it.
         ASSERT_EQ(site.mSharedGuis.size(), 2u);
         EXPECT_EQ(site.mSharedGuis[1], (std::pair<EditorGui*, std::size_t>{nullptr, destroyed.size()}));
+        ASSERT_FALSE(site.mSharedBuilders.empty());
+        EXPECT_EQ(site.mSharedBuilders.back(), nullptr) << "the notices hold no builder once it went";
         EXPECT_EQ(editor.GetRootView(), nullptr);
         EXPECT_THROW(editor.GetUIBuilder(), std::runtime_error);
     });

@@ -16,6 +16,7 @@ namespace Norvane::WrapperLib {
 
 struct EditorGui;
 class JucedBaseView;
+class JucedUIBuilder;
 class SamplesManager;
 struct EditorBuildServices;
 
@@ -103,6 +104,8 @@ public:
     virtual void LetGoOfKeptView() = 0;
     // The interface made, or gone (null), handed to the part views built into it.
     virtual void ShareGui(EditorGui* gui) = 0;
+    // The interface's builder made, or gone (null), handed to the user's notices that show in it.
+    virtual void ShareBuilder(JucedUIBuilder* builder) = 0;
 
 protected:
     ~IMainEditorSite() = default;

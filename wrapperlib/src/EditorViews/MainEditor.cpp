@@ -214,7 +214,9 @@ bool MainEditor::BuildInterface(bool checkCase)
     // The parts' views live in the tree that is built again.
     for (std::uint32_t slot = 1; slot < mSite.GetSlotCount(); ++slot)
         mSite.CloseSlotView(slot, false);
-    // A fresh builder for a fresh tree: a builder's stores are filled once.
+    // A fresh builder for a fresh tree: a builder's stores are filled once. The notices hold none
+    // in between.
+    mSite.ShareBuilder(nullptr);
     mGui->mBuilder.reset();
     if (mGui->mRoot == nullptr)
     {
@@ -223,6 +225,7 @@ bool MainEditor::BuildInterface(bool checkCase)
     }
     mGui->mRoot->DeleteAllChildren();
     mGui->mBuilder = std::make_unique<JucedUIBuilder>(mSite.EditorBuild(), mGui->mRoot.get(), SShared::Host::Editor);
+    mSite.ShareBuilder(mGui->mBuilder.get());
     // The letter-case checks of image and font names are never asked for (every caller builds with
     // checkCase false): the flag is recorded, the caches' checks stay off and hold no names.
     mGui->mBuilder->mFlags = UIBuilder::kStrictParamNames | (checkCase ? 4u : 0u);
@@ -362,6 +365,7 @@ void MainEditor::Destroy()
     std::shared_ptr<EditorGui> gui = std::move(mGui);
     // The part views see no interface from here on, as they would ask for it now.
     mSite.ShareGui(nullptr);
+    mSite.ShareBuilder(nullptr);
     gui->mBuilder.reset();
     gui->mRoot.reset();
 }

@@ -131,6 +131,7 @@ struct BaseController::MainEditorSite final : IMainEditorSite
 
     void LetGoOfKeptView() override { mOwner.mHostView->LetGoOfKept(); }
     void ShareGui(EditorGui* gui) override { mOwner.mEditorViews->UseGui(gui); }
+    void ShareBuilder(JucedUIBuilder* builder) override { mOwner.mNotices->UseInterfaceBuilder(builder); }
 
 private:
     BaseController& mOwner;

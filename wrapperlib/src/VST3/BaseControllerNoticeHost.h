@@ -2,7 +2,6 @@
 
 #include "EditorViews/EditorViews.h"
 #include "EditorViews/HostEditorView.h"
-#include "EditorViews/MainEditor.h"
 #include "Notices/INoticeHost.h"
 #include "Processing/AudioProcessing.h"
 #include "Standalone/StandaloneHost.h"
@@ -26,10 +25,6 @@ struct BaseController::NoticeHost final : INoticeHost
 {
     explicit NoticeHost(BaseController& owner) : mOwner(owner) {}
 
-    JuceNorvaneLib::DeclarativeUI::UIBuilder* GetInterfaceBuilder() const override
-    {
-        return mOwner.mMainEditor->GetBuilder();
-    }
     const SampleRateRange& GetSupportedSampleRates() const override { return mOwner.mSampleRates.Range(); }
     bool IsSampleRateSupported() const override { return mOwner.mSampleRates.IsSupported(); }
     void TellHostLatencyChanged() override { mOwner.Host().RestartComponent(Steinberg::Vst::kLatencyChanged); }
