@@ -107,7 +107,7 @@ MainEditor::~MainEditor() = default;
 
 bool MainEditor::ConnectView(JucedBaseView& view)
 {
-    if (mSite.GetOpenView() != &view || !mSite.IsReady())
+    if (mOpenView != &view || !mSite.IsReady())
         return false;
     // Logged as a timing line and recorded, in whole milliseconds, once the interface is placed.
     const std::shared_ptr<JuceNorvaneLib::Performance::PerformanceManagerImpl> recorder =
@@ -275,7 +275,7 @@ bool MainEditor::BuildInterface(bool checkCase)
 // A view that holds the interface takes the new one; an empty view takes it when it connects.
 void MainEditor::SwapIntoOpenView()
 {
-    JucedBaseView* view = mSite.GetOpenView();
+    JucedBaseView* view = mOpenView;
     if (view == nullptr || !view->IsInterfaceConnected())
         return;
     const MainEditorMacroLabels labels(mSite);
@@ -352,12 +352,10 @@ bool MainEditor::IsCpuLoadSent() const
 void MainEditor::Destroy()
 {
     const MessageThreadHold messageThreadHeld;
-    // The kept view goes with the interface (now where no host holds it), and its window with it.
-    mSite.LetGoOfKeptView();
     if (mGui == nullptr)
         return;
     // A view the host still holds answers without an interface from now on.
-    if (JucedBaseView* view = mSite.GetOpenView())
+    if (JucedBaseView* view = mOpenView)
         view->DetachRoot();
     // The docked toolbars and panels go back to the parts' interfaces before those go.
     for (std::uint32_t slot = 1; slot < mSite.GetSlotCount(); ++slot)
@@ -408,12 +406,12 @@ SmartComponent* MainEditor::FindBuiltWidget(std::string_view name) const
 
 JucedUIBuilder* MainEditor::GetOpenEditorBuilder() const
 {
-    return mSite.GetOpenView() != nullptr ? GetBuilder() : nullptr;
+    return mOpenView != nullptr ? GetBuilder() : nullptr;
 }
 
 SmartComponent* MainEditor::FindOpenEditorWidget(std::string_view name) const
 {
-    return mSite.GetOpenView() != nullptr ? FindBuiltWidget(name) : nullptr;
+    return mOpenView != nullptr ? FindBuiltWidget(name) : nullptr;
 }
 
 bool MainEditor::IsPresetSaveDialogShowing() const

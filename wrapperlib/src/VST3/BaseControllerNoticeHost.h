@@ -7,7 +7,6 @@
 #include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
 #include "EditorHost/JucedBaseView.h"
-#include "EditorHost/JucedUIBuilder.h"
 #include "HostLink/HostLink.h"
 #include "Messages/MessageThreadHop.h"
 
