@@ -74,12 +74,17 @@ TEST_F(HostEditorViewTest, OneViewIsOutAtATimeAndTheFirstIsKeptAndHandedOutAgain
         ASSERT_NE(other, nullptr);
         EXPECT_NE(other, first);
         auto* otherView = dynamic_cast<Vst::EditorView*>(other);
+        auto* otherJucedView = dynamic_cast<JucedBaseView*>(other);
         controller->mRecord = nullptr;
         other->release();
         EXPECT_EQ(controller->mEnded.back(), otherView) << "a view that is not kept goes with the host's last reference";
 
         again->release();
         EXPECT_TRUE(kept->IsParked()) << "the kept view outlives the host's references";
+        // The interface follows the record: each view handed out and each forgetting is told, in
+        // order; a refused view, a forgetting with none out and a release not heard tell nothing.
+        const std::vector<JucedBaseView*> told{kept, nullptr, kept, nullptr, otherJucedView};
+        EXPECT_EQ(host.mOpenViews, told);
         record.LetGoOfKept();
     });
 }

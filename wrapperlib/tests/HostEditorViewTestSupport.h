@@ -57,6 +57,7 @@ public:
             throw std::runtime_error("life unknown");
         return mLife == Life::Live;
     }
+    void OpenViewChanged(Norvane::WrapperLib::JucedBaseView* view) override { mOpenViews.push_back(view); }
     bool IsStandalone() const override { return false; }
     bool IsNksHost() const override { return false; }
     bool TakeViewModeChanged() override { return false; }
@@ -66,6 +67,8 @@ public:
     void OpenAudioSettings() override {}
 
     int mConnects = 0;
+    // Each view the record told of (null for its going), in order.
+    std::vector<Norvane::WrapperLib::JucedBaseView*> mOpenViews;
     Life mLife = Life::Live;
 
 private:

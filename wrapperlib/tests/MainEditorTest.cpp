@@ -54,7 +54,6 @@ class RecordingEditorSite final : public IMainEditorSite
 public:
     bool IsReady() const override { return mInitialized; }
     bool IsInitialized() const override { return mInitialized; }
-    JucedBaseView* GetOpenView() const override { return mOpenView; }
     std::shared_ptr<Norvane::JuceNorvaneLib::Performance::PerformanceManagerImpl> GetPerformanceRecorder() override
     {
         return nullptr;
@@ -147,11 +146,10 @@ public:
         return std::nullopt;
     }
 
-    void LetGoOfKeptView() override { mCalls.push_back("let go"); }
     void ShareGui(EditorGui* gui) override { mSharedGuis.push_back({gui, mCalls.size()}); }
+    void ShareBuilder(JucedUIBuilder* builder) override { mSharedBuilders.push_back(builder); }
 
     MainEditor* mEditor = nullptr;
-    JucedBaseView* mOpenView = nullptr;
     std::function<EditorBuildServices()> mServices;
     std::string mDescription;
     std::string mResourcesVersion;
@@ -174,6 +172,8 @@ public:
     std::vector<std::string> mCalls;
     // Each interface handed to the part views, with how many of mCalls came before it.
     std::vector<std::pair<EditorGui*, std::size_t>> mSharedGuis;
+    // Each builder handed to the user's notices, in order.
+    std::vector<JucedUIBuilder*> mSharedBuilders;
 };
 
 TEST(MainEditorTest, TheVisibleFlagAndTheLoadReadOutFollowTheEditorAndTheControlsThatShowTheLoad)
@@ -335,6 +335,7 @@ public:
     void ReloadGuiDescription() override {}
     void SetGuiVisible(bool /*visible*/) override {}
     bool IsLive() const override { return true; }
+    void OpenViewChanged(JucedBaseView* /*view*/) override {}
     bool IsStandalone() const override { return false; }
     bool IsNksHost() const override { return false; }
     bool TakeViewModeChanged() override { return false; }
@@ -376,7 +377,7 @@ void CheckTheEditorBeforeABuild()
     EXPECT_FALSE(editor.IsPresetSaveDialogShowing());
 
     editor.Destroy();
-    EXPECT_EQ(site.mCalls, std::vector<std::string>{"let go"}) << "no part view to give back";
+    EXPECT_TRUE(site.mCalls.empty()) << "no part view to give back";
     EXPECT_EQ(editor.GetGui(), nullptr);
 }
 
@@ -384,7 +385,7 @@ class MainEditorOnSiteTest : public RunningInstrumentTest
 {
 };
 
-TEST_F(MainEditorOnSiteTest, BeforeABuildThereIsNoInterfaceTheBuilderIsRefusedAndDestroyOnlyLetsTheKeptViewGo)
+TEST_F(MainEditorOnSiteTest, BeforeABuildThereIsNoInterfaceTheBuilderIsRefusedAndDestroyAsksNothing)
 {
     // The instrument only brings up the message thread the destruction holds.
     MakeInstance();
@@ -399,7 +400,7 @@ protected:
     ~MainEditorOnItsThreadTest() override { juce::MessageManager::deleteInstance(); }
 };
 
-TEST_F(MainEditorOnItsThreadTest, BeforeABuildThereIsNoInterfaceTheBuilderIsRefusedAndDestroyOnlyLetsTheKeptViewGo)
+TEST_F(MainEditorOnItsThreadTest, BeforeABuildThereIsNoInterfaceTheBuilderIsRefusedAndDestroyAsksNothing)
 {
     ASSERT_TRUE(juce::MessageManager::getInstance()->isThisTheMessageThread());
     CheckTheEditorBeforeABuild();
@@ -432,8 +433,12 @@ TEST_F(MainEditorOnSiteTest, ABuildGivesThePartViewsBackFirstShowsWhyItFailedAnd
         {
             SCOPED_TRACE(c.name);
             site.mCalls.clear();
+            site.mSharedBuilders.clear();
             site.mDescription = c.description.string();
             EXPECT_EQ(editor.BuildInterface(false), c.built);
+            // The notices let go of the old builder before it goes and hold the new one, a failed
+            // build's too (its popup may still tell the user).
+            EXPECT_EQ(site.mSharedBuilders, (std::vector<JucedUIBuilder*>{nullptr, editor.GetBuilder()}));
 
             // The part views live in the tree built again: they are given back, silently, first.
             const std::vector<std::string> closed{"close 1", "close 2"};
@@ -466,12 +471,14 @@ TEST_F(MainEditorOnSiteTest, ABuildGivesThePartViewsBackFirstShowsWhyItFailedAnd
 
         site.mCalls.clear();
         editor.Destroy();
-        const std::vector<std::string> destroyed{"let go", "close 1", "close 2"};
+        const std::vector<std::string> destroyed{"close 1", "close 2"};
         EXPECT_EQ(site.mCalls, destroyed);
         EXPECT_EQ(editor.GetGui(), nullptr);
         // The part views lose the interface only after they were closed into it.
         ASSERT_EQ(site.mSharedGuis.size(), 2u);
         EXPECT_EQ(site.mSharedGuis[1], (std::pair<EditorGui*, std::size_t>{nullptr, destroyed.size()}));
+        ASSERT_FALSE(site.mSharedBuilders.empty());
+        EXPECT_EQ(site.mSharedBuilders.back(), nullptr) << "the notices hold no builder once it went";
         EXPECT_EQ(editor.GetRootView(), nullptr);
         EXPECT_THROW(editor.GetUIBuilder(), std::runtime_error);
     });
@@ -501,7 +508,7 @@ TEST_F(MainEditorOnSiteTest, TheOpenViewTakesTheInterfaceWithTheMacroLabelsHeldA
         MainEditor editor(site);
         site.mEditor = &editor;
 
-        site.mOpenView = view.get();
+        editor.UseOpenView(view.get());
         EXPECT_FALSE(editor.ConnectView(*other)) << "not the open view";
         site.mInitialized = false;
         EXPECT_FALSE(editor.ConnectView(*view)) << "not ready";
@@ -525,13 +532,13 @@ TEST_F(MainEditorOnSiteTest, TheOpenViewTakesTheInterfaceWithTheMacroLabelsHeldA
         for (const OpenCase& c : {OpenCase{"the view open", view.get(), true}, OpenCase{"none open", nullptr, false}})
         {
             SCOPED_TRACE(c.name);
-            site.mOpenView = c.open;
+            editor.UseOpenView(c.open);
             EXPECT_EQ(editor.GetOpenEditorBuilder(), c.handedOut ? editor.GetBuilder() : nullptr);
             EXPECT_EQ(editor.FindOpenEditorWidget("Slot 1 View"),
                       c.handedOut ? editor.FindBuiltWidget("Slot 1 View") : nullptr);
         }
         EXPECT_NE(editor.FindBuiltWidget("Slot 1 View"), nullptr);
-        site.mOpenView = view.get();
+        editor.UseOpenView(view.get());
 
         // The kept interface is placed again: only what was stored silently is told, and a refresh
         // of the labels that fails lets the macros hear the pages again.
@@ -545,7 +552,7 @@ TEST_F(MainEditorOnSiteTest, TheOpenViewTakesTheInterfaceWithTheMacroLabelsHeldA
 
         editor.Destroy();
         EXPECT_EQ(editor.GetGui(), nullptr);
-        site.mOpenView = nullptr;
+        editor.UseOpenView(nullptr);
     });
 }
 
@@ -571,7 +578,7 @@ TEST_F(MainEditorOnSiteTest, EachOpeningRefreshesTheKeyboardLightsAndTellsAnUnsu
         site.mReservedIds[kHostTypeIndex] = kHostTypeId;
         MainEditor editor(site);
         site.mEditor = &editor;
-        site.mOpenView = view.get();
+        editor.UseOpenView(view.get());
         const std::string hostCode = "write " + std::to_string(kHostTypeId) + " " + std::to_string(1.0f);
 
         struct Case
@@ -604,7 +611,7 @@ TEST_F(MainEditorOnSiteTest, EachOpeningRefreshesTheKeyboardLightsAndTellsAnUnsu
         }
 
         editor.Destroy();
-        site.mOpenView = nullptr;
+        editor.UseOpenView(nullptr);
     });
 }
 

@@ -27,7 +27,6 @@
 namespace UserNoticesTesting {
 
 using namespace Norvane::WrapperLib;
-using Norvane::JuceNorvaneLib::DeclarativeUI::UIBuilder;
 using TestSupport::ClickMessagePopupButton;
 using TestSupport::PopupState;
 using TestSupport::ReadMessagePopup;
@@ -39,7 +38,6 @@ constexpr const char* kRateTitle = "Unsupported Sample Rate";
 class RecordingNoticeHost final : public INoticeHost
 {
 public:
-    UIBuilder* GetInterfaceBuilder() const override { return mBuilder; }
     const SampleRateRange& GetSupportedSampleRates() const override { return mRates; }
     bool IsSampleRateSupported() const override { return mRateSupported; }
     void TellHostLatencyChanged() override { ++mLatencyTold; }
@@ -80,7 +78,6 @@ public:
             one();
     }
 
-    UIBuilder* mBuilder = nullptr;
     SampleRateRange mRates{44100.0f, 96000.0f};
     bool mRateSupported = true;
     bool mStandalone = false;
@@ -108,7 +105,7 @@ protected:
         std::string popup = UiTest::kMessagePopupDescription;
         popup.insert(popup.find('>'), " hide=\"1\"");
         ASSERT_TRUE(Build(Description(withPopup ? popup : "<label title=\"Plain\"/>"))) << mBuilder->GetLastError();
-        mHost.mBuilder = mBuilder.get();
+        mNotices->UseInterfaceBuilder(mBuilder.get());
     }
     PopupState Popup() const { return ReadMessagePopup(mNotices->FindMessagePopup()); }
     void Click(int index) { ClickMessagePopupButton(mNotices->FindMessagePopup(), index); }

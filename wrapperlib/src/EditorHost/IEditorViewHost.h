@@ -31,6 +31,9 @@ public:
     virtual void SetGuiVisible(bool visible) = 0;
     // Whether the plug-in is initialised and not ending: only then is a view handed to the host.
     virtual bool IsLive() const = 0;
+    // The view now handed to the host, or null once it went: the interface that is placed in it
+    // keeps it (told by the record of the host's view, HostEditorView, never by a view itself).
+    virtual void OpenViewChanged(JucedBaseView* view) = 0;
 
     // Whether the host is the maker's standalone application.
     virtual bool IsStandalone() const = 0;

@@ -33,12 +33,14 @@ Steinberg::IPlugView* HostEditorView::Create()
         mKept->ReturnToHost();
         mKept->addRef();
         mOpen = mKept;
+        mHost.OpenViewChanged(mKept);
         return mKept;
     }
     // An empty view: a host that only asks whether there is an editor makes one and lets go of it.
     // The first is kept (with the window of its first attach) for the openings to come.
     auto* view = new JucedBaseView(mHost, nullptr, nullptr, false);
     mOpen = view;
+    mHost.OpenViewChanged(view);
     if (mKept == nullptr)
     {
         view->KeepForController();
@@ -105,7 +107,10 @@ void HostEditorView::OpenAbout() const
 
 bool HostEditorView::Forget()
 {
-    return std::exchange(mOpen, nullptr) != nullptr;
+    if (std::exchange(mOpen, nullptr) == nullptr)
+        return false;
+    mHost.OpenViewChanged(nullptr);
+    return true;
 }
 
 void HostEditorView::Destroyed(Steinberg::Vst::EditorView* editor)

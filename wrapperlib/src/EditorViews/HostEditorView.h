@@ -16,6 +16,7 @@ class JucedBaseView;
 // reopening hands the kept view out again, its window and that window's image with it, so it makes
 // no native window (the host's is all that is new). The kept view holds a reference of its own,
 // given up by LetGoOfKept (the interface going); the host's view is only recorded, never owned.
+// Each view handed out, and its going, is told to the host (IEditorViewHost::OpenViewChanged).
 //
 // Thread: the message thread only, but Open and OpenAbout, which any thread may call.
 class HostEditorView

@@ -15,11 +15,11 @@ class PerformanceManagerImpl;
 namespace Norvane::WrapperLib {
 
 struct EditorGui;
-class JucedBaseView;
+class JucedUIBuilder;
 class SamplesManager;
 struct EditorBuildServices;
 
-// What the main editor reaches of the plug-in: the host's open view, the build it runs through,
+// What the main editor reaches of the plug-in: the build it runs through,
 // what its builders are handed, the announcements a connected interface needs,
 // the writes of its visibility, the processing's wish for the load read-out and its rate.
 //
@@ -30,8 +30,6 @@ public:
     // Initialised and not terminating: an interface may be built and placed.
     virtual bool IsReady() const = 0;
     virtual bool IsInitialized() const = 0;
-    // The open editor view; null while none is open (or the host's view is not this editor's).
-    virtual JucedBaseView* GetOpenView() const = 0;
     // Where the builds record their timings; may be null.
     virtual std::shared_ptr<JuceNorvaneLib::Performance::PerformanceManagerImpl> GetPerformanceRecorder() = 0;
 
@@ -98,10 +96,10 @@ public:
     // The part slot's reserved internal parameter of that index; none unless the live set holds it.
     virtual std::optional<ParamId> GetLiveSlotReservedInternalId(std::int32_t index, std::uint32_t slot) const = 0;
 
-    // The view kept for the openings to come goes (with its window), now that no host holds it.
-    virtual void LetGoOfKeptView() = 0;
     // The interface made, or gone (null), handed to the part views built into it.
     virtual void ShareGui(EditorGui* gui) = 0;
+    // The interface's builder made, or gone (null), handed to the user's notices that show in it.
+    virtual void ShareBuilder(JucedUIBuilder* builder) = 0;
 
 protected:
     ~IMainEditorSite() = default;

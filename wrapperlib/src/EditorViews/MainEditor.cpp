@@ -112,7 +112,7 @@ MainEditor::~MainEditor() = default;
 
 bool MainEditor::ConnectView(JucedBaseView& view)
 {
-    if (mSite.GetOpenView() != &view || !mSite.IsReady())
+    if (mOpenView != &view || !mSite.IsReady())
         return false;
     // Logged as a timing line and recorded, in whole milliseconds, once the interface is placed.
     const std::shared_ptr<JuceNorvaneLib::Performance::PerformanceManagerImpl> recorder =
@@ -219,7 +219,9 @@ bool MainEditor::BuildInterface(bool checkCase)
     // The parts' views live in the tree that is built again.
     for (std::uint32_t slot = 1; slot < mSite.GetSlotCount(); ++slot)
         mSite.CloseSlotView(slot, false);
-    // A fresh builder for a fresh tree: a builder's stores are filled once.
+    // A fresh builder for a fresh tree: a builder's stores are filled once. The notices hold none
+    // in between.
+    mSite.ShareBuilder(nullptr);
     mGui->mBuilder.reset();
     if (mGui->mRoot == nullptr)
     {
@@ -228,6 +230,7 @@ bool MainEditor::BuildInterface(bool checkCase)
     }
     mGui->mRoot->DeleteAllChildren();
     mGui->mBuilder = std::make_unique<JucedUIBuilder>(mSite.EditorBuild(), mGui->mRoot.get(), SShared::Host::Editor);
+    mSite.ShareBuilder(mGui->mBuilder.get());
     // The letter-case checks of image and font names are never asked for (every caller builds with
     // checkCase false): the flag is recorded, the caches' checks stay off and hold no names.
     mGui->mBuilder->mFlags = UIBuilder::kStrictParamNames | (checkCase ? 4u : 0u);
@@ -277,7 +280,7 @@ bool MainEditor::BuildInterface(bool checkCase)
 // A view that holds the interface takes the new one; an empty view takes it when it connects.
 void MainEditor::SwapIntoOpenView()
 {
-    JucedBaseView* view = mSite.GetOpenView();
+    JucedBaseView* view = mOpenView;
     if (view == nullptr || !view->IsInterfaceConnected())
         return;
     const MainEditorMacroLabels labels(mSite);
@@ -353,12 +356,10 @@ bool MainEditor::IsCpuLoadSent() const
 void MainEditor::Destroy()
 {
     const MessageThreadHold messageThreadHeld;
-    // The kept view goes with the interface (now where no host holds it), and its window with it.
-    mSite.LetGoOfKeptView();
     if (mGui == nullptr)
         return;
     // A view the host still holds answers without an interface from now on.
-    if (JucedBaseView* view = mSite.GetOpenView())
+    if (JucedBaseView* view = mOpenView)
         view->DetachRoot();
     // The docked toolbars and panels go back to the parts' interfaces before those go.
     for (std::uint32_t slot = 1; slot < mSite.GetSlotCount(); ++slot)
@@ -366,6 +367,7 @@ void MainEditor::Destroy()
     std::shared_ptr<EditorGui> gui = std::move(mGui);
     // The part views see no interface from here on, as they would ask for it now.
     mSite.ShareGui(nullptr);
+    mSite.ShareBuilder(nullptr);
     gui->mBuilder.reset();
     gui->mRoot.reset();
 }
@@ -408,12 +410,12 @@ SmartComponent* MainEditor::FindBuiltWidget(std::string_view name) const
 
 JucedUIBuilder* MainEditor::GetOpenEditorBuilder() const
 {
-    return mSite.GetOpenView() != nullptr ? GetBuilder() : nullptr;
+    return mOpenView != nullptr ? GetBuilder() : nullptr;
 }
 
 SmartComponent* MainEditor::FindOpenEditorWidget(std::string_view name) const
 {
-    return mSite.GetOpenView() != nullptr ? FindBuiltWidget(name) : nullptr;
+    return mOpenView != nullptr ? FindBuiltWidget(name) : nullptr;
 }
 
 void MainEditor::OfferAudioSettings()

@@ -32,6 +32,8 @@ public:
     MainEditor(const MainEditor&) = delete;
     MainEditor& operator=(const MainEditor&) = delete;
 
+    // The view the host now holds (null once it went), told by the record of the host's view.
+    void UseOpenView(JucedBaseView* view) { mOpenView = view; }
     // The interface placed in the open view (built at the first opening); false when view is not
     // the open one, the plug-in is not ready or no interface could be made.
     bool ConnectView(JucedBaseView& view);
@@ -52,7 +54,8 @@ public:
     bool IsCpuLoadSent() const;
     // Whether an editor was made in this process yet (the first one's time is recorded).
     static bool IsFirstEditorDone();
-    // The interface goes (terminate); a view the host still holds keeps answering without it.
+    // The interface goes (terminate); a view the host still holds keeps answering without it. The
+    // kept view is let go of by the caller, first, under the same hold of the message thread.
     void Destroy();
 
     // Null before the first opening and after terminate.
@@ -96,6 +99,8 @@ private:
     void SwapIntoOpenView();
 
     IMainEditorSite& mSite;
+    // The host's view; null while none is out.
+    JucedBaseView* mOpenView = nullptr;
     std::shared_ptr<EditorGui> mGui;
     // Set while an interface is built or bound to a view.
     bool mBuilding = false;

@@ -5,25 +5,19 @@
 #include <optional>
 #include <string>
 
-namespace Norvane::JuceNorvaneLib::DeclarativeUI {
-class UIBuilder;
-}
-
 namespace Norvane::WrapperLib {
 
 struct SampleRateRange;
 
-// What the user's notices reach of their instrument: the editor's interface while it is built,
-// the rates the engine supports, the host and the standalone application, whether the instance
-// is being torn down, the work that waits for an editor. The plug-in object answers it for the
-// notices it owns.
+// What the user's notices reach of their instrument: the rates the engine supports, the host and
+// the standalone application, whether the instance is being torn down, the work that waits for an
+// editor. The plug-in object answers it for the notices it owns; the editor's interface is handed
+// to the notices by the editor itself (UserNotices::UseInterfaceBuilder).
 //
 // Threads: the message thread; RunOnMessageThread from any thread.
 class INoticeHost
 {
 public:
-    // The builder of the editor's interface; null while none is built.
-    virtual JuceNorvaneLib::DeclarativeUI::UIBuilder* GetInterfaceBuilder() const = 0;
     virtual const SampleRateRange& GetSupportedSampleRates() const = 0;
     // Whether processing runs at a rate of that range (written where the processing is set up).
     virtual bool IsSampleRateSupported() const = 0;

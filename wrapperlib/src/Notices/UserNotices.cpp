@@ -47,10 +47,9 @@ bool ClosesThePopup()
 
 MessagePopup* UserNotices::FindMessagePopup() const
 {
-    JuceNorvaneLib::DeclarativeUI::UIBuilder* builder = mHost.GetInterfaceBuilder();
-    if (builder == nullptr)
+    if (mBuilder == nullptr)
         return nullptr;
-    const auto& components = builder->GetContext().mComponents;
+    const auto& components = mBuilder->GetContext().mComponents;
     const auto found = components.find(kMessagePopupName);
     return found == components.end() ? nullptr : dynamic_cast<MessagePopup*>(found->second);
 }
@@ -61,7 +60,7 @@ void UserNotices::NotifySampleRateUnsupported()
         return;
     mShownNotice = UserNotice{SampleRateRange::kNoticeTitle, mHost.GetSupportedSampleRates().NoticeMessage()};
     Log().Log("audio_engine", CLog::Warning, mShownNotice->mTitle, ": ", mShownNotice->mMessage);
-    if (mHost.GetInterfaceBuilder() != nullptr)
+    if (mBuilder != nullptr)
     {
         MessagePopup* popup = FindMessagePopup();
         if (popup == nullptr)
@@ -76,7 +75,7 @@ void UserNotices::NotifySampleRateUnsupported()
 bool UserNotices::OnSampleRateNoticeOk()
 {
     // Only the standalone application has audio settings the user could be taken to.
-    if (!mHost.IsStandalone() || mHost.GetInterfaceBuilder() == nullptr)
+    if (!mHost.IsStandalone() || mBuilder == nullptr)
         return true;
     const SampleRateRange& rates = mHost.GetSupportedSampleRates();
     mHost.SendSampleRateRange(rates.MinimumHz(), rates.MaximumHz());

@@ -7,6 +7,9 @@
 #include <optional>
 #include <string>
 
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+class UIBuilder;
+}
 namespace Norvane::JuceNorvaneLib::Dialogs {
 class MessagePopup;
 }
@@ -34,6 +37,9 @@ public:
     UserNotices(const UserNotices&) = delete;
     UserNotices& operator=(const UserNotices&) = delete;
 
+    // The builder of the editor's interface the notices show in, handed by the editor each time it
+    // makes one and null when it goes (the editor's outlives its use here); null at first.
+    void UseInterfaceBuilder(JuceNorvaneLib::DeclarativeUI::UIBuilder* builder) { mBuilder = builder; }
     // The editor's shared message popup; null while no interface is built or when it declares none.
     JuceNorvaneLib::Dialogs::MessagePopup* FindMessagePopup() const;
     // The notice the user is shown; none when nothing is shown.
@@ -67,6 +73,7 @@ private:
     bool OnSampleRateNoticeOk();
 
     INoticeHost& mHost;
+    JuceNorvaneLib::DeclarativeUI::UIBuilder* mBuilder = nullptr;
     std::optional<UserNotice> mShownNotice;
     // Lets posted work find out whether the notices are still there.
     std::shared_ptr<const void> mAliveToken = std::make_shared<int>(0);

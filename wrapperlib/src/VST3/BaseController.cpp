@@ -322,8 +322,13 @@ void BaseController::StopCallbacks(const TearDown& tearDown)
     // The console's commands reach what is torn down next; a request waiting for this thread is
     // abandoned.
     mConsole->Stop();
-    // The editor's widgets listen to the parameters that go next.
-    mMainEditor->Destroy();
+    // The editor's widgets listen to the parameters that go next. The kept view goes with the
+    // interface (now where no host holds it), and its window with it.
+    {
+        const MessageThreadHold messageThreadHeld;
+        mHostView->LetGoOfKept();
+        mMainEditor->Destroy();
+    }
     // The engine streams go with the engine hosting: the handles the stream parameters hold find
     // nothing from now on.
     if (tearDown.mTerminating)

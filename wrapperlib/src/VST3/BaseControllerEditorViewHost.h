@@ -21,6 +21,7 @@ struct BaseController::EditorViewHost final : IEditorViewHost
     void ReloadGuiDescription() override { mOwner.mMainEditor->BuildInterface(false); }
     void SetGuiVisible(bool visible) override { mOwner.mMainEditor->SetVisible(visible); }
     bool IsLive() const override { return mOwner.IsInitialized() && !mOwner.IsTerminating(); }
+    void OpenViewChanged(JucedBaseView* view) override { mOwner.mMainEditor->UseOpenView(view); }
 
     bool IsStandalone() const override { return mOwner.Host().IsStandalone(); }
     bool IsNksHost() const override { return mOwner.mNksChannel->Notifier().IsNksHost(); }

@@ -2,7 +2,6 @@
 
 #include "Params/ParamChangeOrigin.h"
 #include "EditorViews/EditorViews.h"
-#include "EditorViews/HostEditorView.h"
 #include "EditorViews/IMainEditorSite.h"
 #include "EditorViews/MainEditor.h"
 #include "EngineHosting/EngineHost.h"
@@ -19,7 +18,6 @@
 #include "VST3/BaseController.h"
 #include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerMessageListener.h"
-#include "EditorHost/JucedBaseView.h"
 #include "EditorHost/JucedUIBuilder.h"
 
 #include "HostLink/HostLink.h"
@@ -40,7 +38,6 @@ struct BaseController::MainEditorSite final : IMainEditorSite
 
     bool IsReady() const override { return mOwner.IsInitialized() && !mOwner.IsTerminating(); }
     bool IsInitialized() const override { return mOwner.IsInitialized(); }
-    JucedBaseView* GetOpenView() const override { return mOwner.mHostView->GetOpenView(); }
     std::shared_ptr<JuceNorvaneLib::Performance::PerformanceManagerImpl> GetPerformanceRecorder() override
     {
         return mOwner.mPerformance.Share();
@@ -123,8 +120,8 @@ struct BaseController::MainEditorSite final : IMainEditorSite
         return mOwner.mParams.GetLiveReservedInternalParamId(index, slot);
     }
 
-    void LetGoOfKeptView() override { mOwner.mHostView->LetGoOfKept(); }
     void ShareGui(EditorGui* gui) override { mOwner.mEditorViews->UseGui(gui); }
+    void ShareBuilder(JucedUIBuilder* builder) override { mOwner.mNotices->UseInterfaceBuilder(builder); }
 
 private:
     BaseController& mOwner;

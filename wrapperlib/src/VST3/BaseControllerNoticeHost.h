@@ -2,13 +2,11 @@
 
 #include "EditorViews/EditorViews.h"
 #include "EditorViews/HostEditorView.h"
-#include "EditorViews/MainEditor.h"
 #include "Notices/INoticeHost.h"
 #include "Processing/AudioProcessing.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
 #include "EditorHost/JucedBaseView.h"
-#include "EditorHost/JucedUIBuilder.h"
 #include "HostLink/HostLink.h"
 #include "Messages/MessageThreadHop.h"
 
@@ -26,10 +24,6 @@ struct BaseController::NoticeHost final : INoticeHost
 {
     explicit NoticeHost(BaseController& owner) : mOwner(owner) {}
 
-    JuceNorvaneLib::DeclarativeUI::UIBuilder* GetInterfaceBuilder() const override
-    {
-        return mOwner.mMainEditor->GetBuilder();
-    }
     const SampleRateRange& GetSupportedSampleRates() const override { return mOwner.mSampleRates.Range(); }
     bool IsSampleRateSupported() const override { return mOwner.mSampleRates.IsSupported(); }
     void TellHostLatencyChanged() override { mOwner.Host().RestartComponent(Steinberg::Vst::kLatencyChanged); }
