@@ -52,6 +52,8 @@ public:
     bool IsHostRunLoopAttached() const override { return mRunLoopAttached; }
     PostedChanges::Pending GetPendingChanges() const override { return {}; }
     std::optional<PresetData> FindQueuedOpeningSound(const std::function<bool()>&) override { return std::nullopt; }
+    // Kept apart from mCalls: it comes with every state taken, wherever it is applied.
+    void LetStateReplaceOpeningSound() override { mOpeningSoundReplaced = true; }
     void RunInitializeTail() override {}
     void PostStateRecord(PresetData record) override
     {
@@ -104,6 +106,7 @@ public:
 
     std::unique_ptr<PresetManager> mPresets;
     bool mInitialized = true;
+    bool mOpeningSoundReplaced = false;
     bool mHasQueue = true;
     bool mOnMessageThread = true;
     bool mRunLoopAttached = false;
@@ -234,6 +237,7 @@ TEST_F(StateKeeperTest, AStateThatCannotLoadIsRefusedWithItsReasonAndNeverApplie
         EXPECT_EQ(Give(c.record), Steinberg::kResultFalse);
         EXPECT_EQ(mSite.mCalls, Calls{});
         EXPECT_FALSE(mKeeper.IsStateReceived());
+        EXPECT_FALSE(mSite.mOpeningSoundReplaced) << "a refused state leaves the opening preset to load";
     }
 }
 
@@ -250,6 +254,7 @@ TEST_F(StateKeeperTest, AStateGivenBeforeInitializeIsAppliedOnceWhenInitializeEn
         HostStream stream(ArchiveText(MakeState("Project", 0.3f)));
         EXPECT_EQ(keeper.SetState(&stream), Steinberg::kResultOk);
         EXPECT_TRUE(keeper.IsStateReceived());
+        EXPECT_TRUE(site.mOpeningSoundReplaced) << "initialize reads no opening preset over it";
         EXPECT_TRUE(site.mCalls.empty()) << "kept, not applied";
 
         // Nothing can take it before the message thread's queue exists.

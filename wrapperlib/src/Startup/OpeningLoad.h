@@ -5,6 +5,7 @@
 
 #include <pluginterfaces/vst/vsttypes.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -29,7 +30,8 @@ namespace Norvane::WrapperLib {
 // Threads: ReadDefaultPreset and ReadOpeningPreset on the host's thread that initializes, or on the message thread;
 // FinishInitialize on the host's thread that initializes; RunInitializeTail on the message thread;
 // KeepHostValue, IsWaiting and FindQueuedPreset on any host thread, under the load's lock, which
-// RunInitializeTail takes only to take the posted end; Abandon and ForgetPreset at terminate.
+// RunInitializeTail takes only to take the posted end; GiveWayToHostState on any host thread;
+// Abandon and ForgetPreset at terminate.
 class OpeningLoad final
 {
 public:
@@ -44,7 +46,7 @@ public:
     // when nothing reads, and the preset read before is kept.
     bool ReadDefaultPreset(const std::string& bankName);
     // Initialize's read: the opening preset (no bank) unless the host gave a state, which brings
-    // the first sound itself; true when a preset was read, to be loaded once everything is set up.
+    // the first sound itself (GiveWayToHostState); true when a preset was read, to be loaded once everything is set up.
     bool ReadOpeningPreset();
     const JuceNorvaneLib::PresetData& GetPreset() const { return mPreset; }
     void ForgetPreset();
@@ -62,6 +64,10 @@ public:
     bool IsWaiting() const;
     // The preset the waiting load is to put in force, when wanted() (asked under the lock) says so.
     std::optional<JuceNorvaneLib::PresetData> FindQueuedPreset(const std::function<bool()>& wanted) const;
+    // The host gave a state of its own, which brings the first sound instead: from now on no
+    // opening preset is read at initialize or loaded at its end. Told by whoever takes the state,
+    // as it takes it; never undone.
+    void GiveWayToHostState() { mHostStateGiven.store(true); }
     // The posted end went with the message queue: nothing more is kept, and it never runs.
     void Abandon();
 
@@ -84,6 +90,9 @@ private:
     // The host kind as initialize found it; written before the end runs or is posted, whose lock or
     // wait hands it to the message thread.
     std::int32_t mHostApplication = 0;
+    // Read on the initializing thread and on the message thread, set on the host's thread that
+    // gives the state.
+    std::atomic<bool> mHostStateGiven{false};
 
     mutable std::mutex mMutex;
     bool mWaiting = false;

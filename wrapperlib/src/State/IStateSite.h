@@ -51,6 +51,9 @@ public:
     // The opening preset while its load is still queued and wanted() answers true; wanted is asked
     // under the lock the opening load is queued and taken under, once the load is found queued.
     virtual std::optional<JuceNorvaneLib::PresetData> FindQueuedOpeningSound(const std::function<bool()>& wanted) = 0;
+    // A state was taken: the opening preset gives way to it, neither read nor loaded after this.
+    // The host's thread that gives the state.
+    virtual void LetStateReplaceOpeningSound() = 0;
     // The end of an initialize that ran off the message thread, unless it has run. Message thread.
     virtual void RunInitializeTail() = 0;
     // The record is applied on the message thread, in order with the other requests.

@@ -234,6 +234,9 @@ tresult StateKeeper::SetState(IBStream* state)
         StateLog().Log("state", CLog::Warning, "The state is refused: ", *refusal);
         return kResultFalse;
     }
+    // The opening load hears of it first: whoever sees the state received also finds the opening
+    // preset given up.
+    mSite.LetStateReplaceOpeningSound();
     mStateReceived.store(true);
     mStateData = record;
     if (StateDumpsWanted())

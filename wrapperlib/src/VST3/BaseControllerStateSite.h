@@ -55,6 +55,7 @@ struct BaseController::StateSite final : IStateSite
     {
         return mOwner.mOpeningLoad->FindQueuedPreset(wanted);
     }
+    void LetStateReplaceOpeningSound() override { mOwner.mOpeningLoad->GiveWayToHostState(); }
     void RunInitializeTail() override { mOwner.mOpeningLoad->RunInitializeTail(); }
     void PostStateRecord(JuceNorvaneLib::PresetData record) override
     {
