@@ -2,6 +2,7 @@
 
 #include "Preset/PresetData.h"
 #include "Startup/IOpeningLoadSite.h"
+#include "Startup/IOpeningSound.h"
 
 #include <pluginterfaces/vst/vsttypes.h>
 
@@ -32,7 +33,7 @@ namespace Norvane::WrapperLib {
 // KeepHostValue, IsWaiting and FindQueuedPreset on any host thread, under the load's lock, which
 // RunInitializeTail takes only to take the posted end; GiveWayToHostState on any host thread;
 // Abandon and ForgetPreset at terminate.
-class OpeningLoad final
+class OpeningLoad final : public IOpeningSound
 {
 public:
     using HostValue = std::pair<Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue>;
@@ -57,17 +58,15 @@ public:
     // The host kind is read here, on the initializing thread, for the set-up to switch by.
     void FinishInitialize(bool openingPreset);
     // The posted end of initialize, unless it has run.
-    void RunInitializeTail();
+    void RunInitializeTail() override;
 
     // A value the host set: kept while the opening load waits, to be set again after it.
     void KeepHostValue(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value);
     bool IsWaiting() const;
     // The preset the waiting load is to put in force, when wanted() (asked under the lock) says so.
-    std::optional<JuceNorvaneLib::PresetData> FindQueuedPreset(const std::function<bool()>& wanted) const;
-    // The host gave a state of its own, which brings the first sound instead: from now on no
-    // opening preset is read at initialize or loaded at its end. Told by whoever takes the state,
-    // as it takes it; never undone.
-    void GiveWayToHostState() { mHostStateGiven.store(true); }
+    std::optional<JuceNorvaneLib::PresetData> FindQueuedPreset(const std::function<bool()>& wanted) const override;
+    // Told by whoever takes the host's state, as it takes it.
+    void GiveWayToHostState() override { mHostStateGiven.store(true); }
     // The posted end went with the message queue: nothing more is kept, and it never runs.
     void Abandon();
 
