@@ -782,6 +782,72 @@ TEST_F(DefaultPresetTest, AStateSavedOnTheHostsUiThreadRightAfterAWorkersInitial
         << "the end of initialize ran again over the host's value";
 }
 
+// A project's state given before initialize, or on the host's UI thread while the end of initialize
+// is still queued there, is the instance's first sound: the opening preset (here the starting voice)
+// is neither read nor loaded over it.
+TEST_F(DefaultPresetTest, AStateGivenBeforeTheEndOfInitializeIsTheFirstSoundWithNoOpeningPresetOverIt)
+{
+    using Norvane::WrapperLib::BaseController;
+    BaseController& project = MakeInstance();
+    constexpr double kProjectFilter = 0.8125;
+    const Steinberg::Vst::ParamID filter = *project.Params().FindParamId(0, "FREQ_FILTRE1");
+    project.setParamNormalized(filter, kProjectFilter);
+    Flush();
+    Steinberg::MemoryStream state;
+    ASSERT_EQ(project.getState(&state), Steinberg::kResultOk);
+
+    StartedHostWithStartingVoice started(project, sBundle->ResourcesFolder(), sBundle->ModulePath());
+    ASSERT_EQ(started.firstStarted, Steinberg::kResultOk);
+    Flush();
+    RunLoopHost& host = started.host;
+    const auto giveState = [&state](BaseController& controller) {
+        state.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+        return controller.setState(&state);
+    };
+    struct Case
+    {
+        const char* what;
+        bool beforeInitialize;
+    };
+    for (const Case& c : {Case{"given before initialize", true}, Case{"given while the end of initialize is queued", false}})
+    {
+        SCOPED_TRACE(c.what);
+        Steinberg::IPtr<BaseController> controller = host.Make();
+        if (c.beforeInitialize)
+        {
+            ASSERT_EQ(giveState(*controller), Steinberg::kResultOk);
+            ASSERT_EQ(OnMessageThread([&] { return controller->initialize(&host.host); }), Steinberg::kResultOk);
+        }
+        else
+        {
+            // The host's UI thread waits for its worker's initialize, then gives the state before its
+            // loop runs the end of initialize posted meanwhile.
+            Steinberg::tresult initialised = Steinberg::kInternalError;
+            Steinberg::tresult given = Steinberg::kInternalError;
+            bool back = false;
+            host.ui.RunHostTask([&] {
+                std::packaged_task<Steinberg::tresult()> task([&] { return controller->initialize(&host.host); });
+                std::future<Steinberg::tresult> returned = task.get_future();
+                std::thread worker(std::move(task));
+                back = returned.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+                if (back)
+                {
+                    initialised = returned.get();
+                    given = giveState(*controller);
+                }
+                worker.join();
+            });
+            ASSERT_TRUE(back) << "initialize waited for the message thread";
+            ASSERT_EQ(initialised, Steinberg::kResultOk);
+            ASSERT_EQ(given, Steinberg::kResultOk);
+        }
+        Flush();
+        EXPECT_NE(OnMessageThread([&] { return controller->PresetHost().Manager()->mCurrentPreset.mId.mName; }),
+                  Norvane::WrapperLib::kStartingVoiceName);
+        EXPECT_NEAR(controller->getParamNormalized(filter), kProjectFilter, 1e-6);
+    }
+}
+
 Norvane::JuceNorvaneLib::PresetData ReadSavedState(Steinberg::MemoryStream& stream)
 {
     stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);

@@ -48,7 +48,6 @@ public:
     }
     std::string GetResourcesFolder() const override { return mResources; }
 
-    bool IsStateReceived() const override { return mStateReceived; }
     void CompleteSetUp() override
     {
         mCalls.push_back("set up");
@@ -112,7 +111,6 @@ public:
     std::string mChosen;
     std::string mChosenOfBank;
     std::string mResources;
-    bool mStateReceived = false;
     bool mHasPresetManager = true;
     bool mSetUpFails = false;
     bool mRecording = true;
@@ -314,13 +312,17 @@ TEST_F(OpeningLoadTest, NoOpeningPresetIsLoadedOverAStateOrWithoutAPresetManager
     for (const bool stateReceived : {true, false})
     {
         SCOPED_TRACE(stateReceived ? "a state received" : "no preset manager");
-        mSite.mStateReceived = stateReceived;
+        // A load of its own: the way given to a state is never taken back.
+        OpeningLoad load(mSite);
+        ASSERT_TRUE(load.ReadDefaultPreset({}));
+        if (stateReceived)
+            load.GiveWayToHostState();
         mSite.mHasPresetManager = stateReceived;
-        mLoad.FinishInitialize(true);
-        mLoad.KeepHostValue(4, 0.125);
+        load.FinishInitialize(true);
+        load.KeepHostValue(4, 0.125);
         mSite.RunPosted();
         EXPECT_EQ(mSite.TakeCalls(), (std::vector<std::string>{"post", "set up", "remember"}));
-        EXPECT_FALSE(mLoad.IsWaiting());
+        EXPECT_FALSE(load.IsWaiting());
     }
 }
 
@@ -400,10 +402,12 @@ TEST_F(OpeningLoadTest, InitializeReadsTheOpeningPresetOnlyWithoutAState)
     for (const Case& c : {Case{"a state received", true, false, ""}, Case{"no state", false, true, "Mine"}})
     {
         SCOPED_TRACE(c.what);
-        mLoad.ForgetPreset();
-        mSite.mStateReceived = c.stateReceived;
-        EXPECT_EQ(mLoad.ReadOpeningPreset(), c.read);
-        EXPECT_EQ(mLoad.GetPreset().mId.mName, c.preset);
+        // A load of its own: the way given to a state is never taken back.
+        OpeningLoad load(mSite);
+        if (c.stateReceived)
+            load.GiveWayToHostState();
+        EXPECT_EQ(load.ReadOpeningPreset(), c.read);
+        EXPECT_EQ(load.GetPreset().mId.mName, c.preset);
     }
 }
 

@@ -3,6 +3,7 @@
 // with its reason, kept for initialize, applied at once, with the host's thread waiting, or posted)
 // shows in what reaches the message thread.
 
+#include "Startup/IOpeningSound.h"
 #include "State/IStateSite.h"
 #include "State/StateKeeper.h"
 #include "StateTestSupport.h"
@@ -51,8 +52,7 @@ public:
     bool HasMessageQueue() const override { return mHasQueue; }
     bool IsHostRunLoopAttached() const override { return mRunLoopAttached; }
     PostedChanges::Pending GetPendingChanges() const override { return {}; }
-    std::optional<PresetData> FindQueuedOpeningSound(const std::function<bool()>&) override { return std::nullopt; }
-    void RunInitializeTail() override {}
+    IOpeningSound& OpeningSound() override { return mOpening; }
     void PostStateRecord(PresetData record) override
     {
         mCalls.push_back("post");
@@ -104,6 +104,15 @@ public:
 
     std::unique_ptr<PresetManager> mPresets;
     bool mInitialized = true;
+    // No opening load queued; the way given to a state kept apart from mCalls: it comes with every
+    // state taken, wherever it is applied.
+    struct NoQueuedOpeningSound final : IOpeningSound
+    {
+        std::optional<PresetData> FindQueuedPreset(const std::function<bool()>&) const override { return std::nullopt; }
+        void RunInitializeTail() override {}
+        void GiveWayToHostState() override { mGivenWay = true; }
+        bool mGivenWay = false;
+    } mOpening;
     bool mHasQueue = true;
     bool mOnMessageThread = true;
     bool mRunLoopAttached = false;
@@ -234,6 +243,7 @@ TEST_F(StateKeeperTest, AStateThatCannotLoadIsRefusedWithItsReasonAndNeverApplie
         EXPECT_EQ(Give(c.record), Steinberg::kResultFalse);
         EXPECT_EQ(mSite.mCalls, Calls{});
         EXPECT_FALSE(mKeeper.IsStateReceived());
+        EXPECT_FALSE(mSite.mOpening.mGivenWay) << "a refused state leaves the opening preset to load";
     }
 }
 
@@ -250,6 +260,7 @@ TEST_F(StateKeeperTest, AStateGivenBeforeInitializeIsAppliedOnceWhenInitializeEn
         HostStream stream(ArchiveText(MakeState("Project", 0.3f)));
         EXPECT_EQ(keeper.SetState(&stream), Steinberg::kResultOk);
         EXPECT_TRUE(keeper.IsStateReceived());
+        EXPECT_TRUE(site.mOpening.mGivenWay) << "initialize reads no opening preset over it";
         EXPECT_TRUE(site.mCalls.empty()) << "kept, not applied";
 
         // Nothing can take it before the message thread's queue exists.

@@ -31,8 +31,6 @@ public:
     // The bundle's resources folder, where the starting voice ships.
     virtual std::string GetResourcesFolder() const = 0;
 
-    // Whether the host gave a state of its own, which brings the first sound instead.
-    virtual bool IsStateReceived() const = 0;
     // What initialize leaves to the message thread before the opening sound, first: the macro
     // mappings and a restored state.
     virtual void CompleteSetUp() = 0;

@@ -69,7 +69,7 @@ bool OpeningLoad::ReadOpeningPreset()
 {
     // No bank name: only effect products look for their default sound in the "Stereo" bank, and
     // this product is an instrument.
-    return !mSite.IsStateReceived() && ReadDefaultPreset({});
+    return !mHostStateGiven.load() && ReadDefaultPreset({});
 }
 
 bool OpeningLoad::ReadDefaultPreset(const std::string& bankName)
@@ -236,7 +236,7 @@ std::vector<OpeningLoad::HostValue> OpeningLoad::TakeHostValues()
 
 void OpeningLoad::ApplyOpeningPreset()
 {
-    if (mSite.IsStateReceived() || !mSite.HasPresetManager())
+    if (mHostStateGiven.load() || !mSite.HasPresetManager())
     {
         TakeHostValues();
         return;

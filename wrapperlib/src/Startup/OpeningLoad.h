@@ -2,9 +2,11 @@
 
 #include "Preset/PresetData.h"
 #include "Startup/IOpeningLoadSite.h"
+#include "Startup/IOpeningSound.h"
 
 #include <pluginterfaces/vst/vsttypes.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -29,8 +31,9 @@ namespace Norvane::WrapperLib {
 // Threads: ReadDefaultPreset and ReadOpeningPreset on the host's thread that initializes, or on the message thread;
 // FinishInitialize on the host's thread that initializes; RunInitializeTail on the message thread;
 // KeepHostValue, IsWaiting and FindQueuedPreset on any host thread, under the load's lock, which
-// RunInitializeTail takes only to take the posted end; Abandon and ForgetPreset at terminate.
-class OpeningLoad final
+// RunInitializeTail takes only to take the posted end; GiveWayToHostState on any host thread;
+// Abandon and ForgetPreset at terminate.
+class OpeningLoad final : public IOpeningSound
 {
 public:
     using HostValue = std::pair<Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue>;
@@ -44,7 +47,7 @@ public:
     // when nothing reads, and the preset read before is kept.
     bool ReadDefaultPreset(const std::string& bankName);
     // Initialize's read: the opening preset (no bank) unless the host gave a state, which brings
-    // the first sound itself; true when a preset was read, to be loaded once everything is set up.
+    // the first sound itself (GiveWayToHostState); true when a preset was read, to be loaded once everything is set up.
     bool ReadOpeningPreset();
     const JuceNorvaneLib::PresetData& GetPreset() const { return mPreset; }
     void ForgetPreset();
@@ -55,13 +58,15 @@ public:
     // The host kind is read here, on the initializing thread, for the set-up to switch by.
     void FinishInitialize(bool openingPreset);
     // The posted end of initialize, unless it has run.
-    void RunInitializeTail();
+    void RunInitializeTail() override;
 
     // A value the host set: kept while the opening load waits, to be set again after it.
     void KeepHostValue(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value);
     bool IsWaiting() const;
     // The preset the waiting load is to put in force, when wanted() (asked under the lock) says so.
-    std::optional<JuceNorvaneLib::PresetData> FindQueuedPreset(const std::function<bool()>& wanted) const;
+    std::optional<JuceNorvaneLib::PresetData> FindQueuedPreset(const std::function<bool()>& wanted) const override;
+    // Told by whoever takes the host's state, as it takes it.
+    void GiveWayToHostState() override { mHostStateGiven.store(true); }
     // The posted end went with the message queue: nothing more is kept, and it never runs.
     void Abandon();
 
@@ -84,6 +89,9 @@ private:
     // The host kind as initialize found it; written before the end runs or is posted, whose lock or
     // wait hands it to the message thread.
     std::int32_t mHostApplication = 0;
+    // Read on the initializing thread and on the message thread, set on the host's thread that
+    // gives the state.
+    std::atomic<bool> mHostStateGiven{false};
 
     mutable std::mutex mMutex;
     bool mWaiting = false;

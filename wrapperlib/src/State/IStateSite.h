@@ -7,12 +7,11 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
 
 namespace Norvane::WrapperLib {
 
+class IOpeningSound;
 class IStatePresetSteps;
 
 // What the state keeper reaches of its instrument: the preset manager's steps the state is built
@@ -21,7 +20,7 @@ class IStatePresetSteps;
 // while a state is applied. The plug-in object answers it for the keeper it owns.
 //
 // Threads: the keeper's callers' (see StateKeeper.h): the host's threads and the message thread.
-// GetPendingChanges and FindQueuedOpeningSound answer on any thread; the calls of a state being
+// GetPendingChanges and OpeningSound answer on any thread; the calls of a state being
 // applied come on the message thread only.
 class IStateSite
 {
@@ -48,11 +47,10 @@ public:
     virtual bool IsHostRunLoopAttached() const = 0;
     // The states and values posted that have not run yet; none without a queue.
     virtual PostedChanges::Pending GetPendingChanges() const = 0;
-    // The opening preset while its load is still queued and wanted() answers true; wanted is asked
-    // under the lock the opening load is queued and taken under, once the load is found queued.
-    virtual std::optional<JuceNorvaneLib::PresetData> FindQueuedOpeningSound(const std::function<bool()>& wanted) = 0;
-    // The end of an initialize that ran off the message thread, unless it has run. Message thread.
-    virtual void RunInitializeTail() = 0;
+    // The opening sound, below the keeper: the preset its load still queues, the end of an
+    // initialize that ran off the message thread, and the way it gives to a state taken. It
+    // outlives the keeper's calls.
+    virtual IOpeningSound& OpeningSound() = 0;
     // The record is applied on the message thread, in order with the other requests.
     virtual void PostStateRecord(JuceNorvaneLib::PresetData record) = 0;
     // Waits, at most limit, until every request posted so far has run; false on time-out.

@@ -3,6 +3,7 @@
 #include "State/StateKeeper.h"
 
 #include "State/IStateSite.h"
+#include "Startup/IOpeningSound.h"
 #include "Params/DiagnosticLog.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamChangeOrigin.h"
@@ -143,7 +144,7 @@ tresult StateKeeper::GetState(IBStream* state)
     // On the message thread the end of initialize may still be queued behind this call, which
     // cannot wait for it: it runs here, so that the state holds the opening preset.
     else
-        mSite.RunInitializeTail();
+        mSite.OpeningSound().RunInitializeTail();
     // Through a bridge of its own: this call may come from any thread while the message thread or
     // the loader's thread transfers through the manager's bridges, each in its own mode.
     PresetData record = steps->BuildStateRecord();
@@ -234,6 +235,9 @@ tresult StateKeeper::SetState(IBStream* state)
         StateLog().Log("state", CLog::Warning, "The state is refused: ", *refusal);
         return kResultFalse;
     }
+    // The opening load hears of it first: whoever sees the state received also finds the opening
+    // preset given up.
+    mSite.OpeningSound().GiveWayToHostState();
     mStateReceived.store(true);
     mStateData = record;
     if (StateDumpsWanted())
@@ -260,7 +264,7 @@ StateKeeper::QueuedSound StateKeeper::FindQueuedSound()
     // The opening load runs before anything the host posted after initialize returned; a state
     // the host gave replaces it.
     std::optional<PresetData> opening =
-        mSite.FindQueuedOpeningSound([&] { return !mStateReceived.load() && !queued.posted.state; });
+        mSite.OpeningSound().FindQueuedPreset([&] { return !mStateReceived.load() && !queued.posted.state; });
     queued.opening = opening.has_value();
     if (queued.opening)
         queued.posted.state = std::move(opening);

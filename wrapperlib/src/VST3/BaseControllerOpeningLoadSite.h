@@ -51,7 +51,6 @@ struct BaseController::OpeningLoadSite final : IOpeningLoadSite
         return CSingleton<Resources>::GetInstance().GetResourcesFolder();
     }
 
-    bool IsStateReceived() const override { return mOwner.mState->IsStateReceived(); }
     void CompleteSetUp() override
     {
         mOwner.mMacros->EnableMappings();

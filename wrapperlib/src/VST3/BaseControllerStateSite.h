@@ -21,8 +21,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -51,11 +49,7 @@ struct BaseController::StateSite final : IStateSite
     {
         return mOwner.mMessageListener ? mOwner.mMessageListener->GetPendingChanges() : PostedChanges::Pending{};
     }
-    std::optional<JuceNorvaneLib::PresetData> FindQueuedOpeningSound(const std::function<bool()>& wanted) override
-    {
-        return mOwner.mOpeningLoad->FindQueuedPreset(wanted);
-    }
-    void RunInitializeTail() override { mOwner.mOpeningLoad->RunInitializeTail(); }
+    IOpeningSound& OpeningSound() override { return *mOwner.mOpeningLoad; }
     void PostStateRecord(JuceNorvaneLib::PresetData record) override
     {
         mOwner.mMessageListener->Post(new BaseControllerMessageListener::ApplyStateRequest(std::move(record)));
