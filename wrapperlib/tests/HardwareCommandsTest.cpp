@@ -15,6 +15,7 @@
 #include "Hardware/IHardwareSite.h"
 #include "MidiOut/IHardwareSurface.h"
 #include "MidiOut/OutputHWManager.h"
+#include "OutputMidi/HardwareOutputs.h"
 #include "HostValues/IParamChanges.h"
 #include "HostValues/ParamChangePath.h"
 #include "MidiMapping/EncoderDecoding.h"
@@ -61,9 +62,6 @@ public:
 
     IHardwarePresets* GetHardwarePresets() const override { return mPresets.get(); }
     IHardwareFilterParams* GetHardwareFilterParams() const override { return mPresets.get(); }
-    IControllerPortCommands* GetControllerPort() const override { return nullptr; }
-    IHardwareSurface* GetOutputHWManager() const override { return mHardware.get(); }
-    const std::string& GetHardwareControllerName() const override { return mControllerName; }
     const IPresetController& GetAnnouncer() const override { return mAnnouncer; }
 
     bool IsCommandOriginIgnored(std::int32_t origin) const override
@@ -104,18 +102,21 @@ public:
         mCalls.push_back("key " + std::to_string(key) + (down ? " down" : " up"));
     }
     bool IsMidiLearnActive() const override { return mLearning; }
-    void ReportMidiPortLockState(int state) override { mCalls.push_back("lock " + std::to_string(state)); }
+    void ShowMidiPortLockState(int state) override { mCalls.push_back("lock " + std::to_string(state)); }
+    std::optional<ParamId> GetMidiControllerLockParamId() const override { return std::nullopt; }
+    void ApplyInternalValue(ParamId id, ParamValue& value) override
+    {
+        mRoad.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, value);
+    }
     void StartTimer(HardwareTimer timer) override { mCalls.push_back("start " + Name(timer)); }
     void StopTimer(HardwareTimer timer) override { mCalls.push_back("stop " + Name(timer)); }
 
     std::vector<std::string> TakeCalls() { return std::exchange(mCalls, {}); }
 
     std::unique_ptr<PresetManager> mPresets;
-    std::unique_ptr<OutputHWManager> mHardware;
     bool mLearning = false;
     // False: no preset manager to like in.
     bool mHasPresets = true;
-    std::string mControllerName;
     std::uint32_t mPage = 0;
 
 private:
@@ -198,7 +199,9 @@ protected:
         OutputHWManagerOptions options;
         options.mHost = &mLeds;
         options.mTimers.mUseToolkitTimer = false;
-        mSite.mHardware = std::make_unique<OutputHWManager>(std::move(options));
+        mHardware = std::make_unique<OutputHWManager>(std::move(options));
+        // As the hosting of the managers hands a new hardware manager on.
+        mCommands.SetOutputs(HardwareOutputs{.mSurface = mHardware.get()});
         mLeds.TakeWrites();
     }
     void Control(const std::string& name, float value, std::int32_t origin = kOriginMidiController)
@@ -218,6 +221,8 @@ protected:
     // Outlives the site's hardware manager, which calls it until it goes.
     TestSupport::LedHost mLeds;
     RecordingSite mSite{mWired};
+    // Outlives the commands' hold of it.
+    std::unique_ptr<OutputHWManager> mHardware;
     HardwareCommands mCommands{mSite};
     std::vector<std::string> mSaid;
 };
@@ -465,7 +470,7 @@ TEST_F(HardwareCommandsTest, TheControllersSaveUndoAndRedoButtonsLightTheirLedsA
     EXPECT_NO_THROW(mCommands.HandleHardwareCommand(kNoParamId, ParamValue(1.0f), kOriginMidiController));
 
     GiveHardware();
-    mSite.mHardware->SetModifiedSnapshot(true);
+    mHardware->SetModifiedSnapshot(true);
     struct Case
     {
         const char* what;
@@ -490,7 +495,7 @@ TEST_F(HardwareCommandsTest, TheControllersSaveUndoAndRedoButtonsLightTheirLedsA
     }
 
     // A preset the manager no longer holds as edited: the LED goes dark, pressed or not.
-    mSite.mHardware->SetModifiedSnapshot(false);
+    mHardware->SetModifiedSnapshot(false);
     Control("HardwareSaveControl", 1.0f);
     EXPECT_EQ(mLeds.TakeWrites(), std::vector<std::string>{"57=0.00"});
     EXPECT_EQ(mSite.TakeCalls(), std::vector<std::string>{}) << "no port lock is reported for a button";

@@ -13,6 +13,9 @@
 #include "MidiOut/ControllersFileOptions.h"
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
+#include "MidiOut/IControllerPortCommands.h"
+#include "MidiOut/IHardwareSurface.h"
+#include "OutputMidi/HardwareOutputs.h"
 #include "OutputMidi/IBindableOutputHWHost.h"
 #include "OutputMidi/IOutputMidiHostingSite.h"
 #include "NorvaneProcessor/HostApplication.h"
@@ -160,6 +163,8 @@ public:
     }
     void ForgetBrowsedPreset() override { mEvents.push_back("browsed forgotten"); }
     void ShowConnectedControllerName(const std::string& name) override { mEvents.push_back("connected " + name); }
+    // Apart from the events: the hardware's commands are handed these at points the events do not mark.
+    void OnHardwareOutputsChanged(const HardwareOutputs& outputs) override { mOutputsHeard.push_back(outputs); }
     void OnControllerClosing() override { mEvents.push_back("closing"); }
     void DisplayMissingFilePopup() override { mEvents.push_back("missing file"); }
     std::int32_t GetHostApplication() const override { return mHostApplication; }
@@ -179,6 +184,7 @@ public:
     }
 
     std::vector<std::string> mEvents;
+    std::vector<HardwareOutputs> mOutputsHeard;
     std::optional<ParamId> mLockId;
     // The state's name parameter, long enough for the test's names.
     std::optional<ParamId> mNameId = ParamId{88};
@@ -495,6 +501,54 @@ TEST_F(OutputMidiHostingTest, AControllerChosenByNameIsKeptAndOnlyASingleInstanc
         EXPECT_EQ(events, c.events);
         EXPECT_EQ(mHosting.GetHardwareControllerName(), c.name) << "the choice stands whether or not a port opened";
     }
+}
+
+// The hardware's commands never ask the hosting back: each time its own reads would answer otherwise
+// (a manager made or gone, a controller chosen by name or made current by the output manager), the
+// commands are handed the same answers at once.
+TEST_F(OutputMidiHostingTest, TheHardwareCommandsAreHandedWhatTheHostingsReadsAnswerAsTheyChange)
+{
+    std::size_t heardBefore = 0;
+    const auto expectHandedAsRead = [this, &heardBefore](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_GT(mSite.mOutputsHeard.size(), heardBefore) << "handed anew";
+        heardBefore = mSite.mOutputsHeard.size();
+        ASSERT_FALSE(mSite.mOutputsHeard.empty());
+        const HardwareOutputs& heard = mSite.mOutputsHeard.back();
+        EXPECT_EQ(heard.mPort, static_cast<IControllerPortCommands*>(mHosting.GetOutputMidiManager()));
+        EXPECT_EQ(heard.mSurface, static_cast<IHardwareSurface*>(mHosting.GetOutputHWManager()));
+        EXPECT_EQ(heard.mControllerName, mHosting.GetHardwareControllerName());
+    };
+    const auto messageThread = LinuxMessageThread::Acquire();
+
+    mHosting.CreateOutputMidiManager(MidiRPN::kMappedValue);
+    expectHandedAsRead("an output manager made");
+    ASSERT_NE(mSite.mOutputsHeard.back().mPort, nullptr);
+    mHosting.CreateOutputHWManager();
+    expectHandedAsRead("a hardware manager made");
+    ASSERT_NE(mSite.mOutputsHeard.back().mSurface, nullptr);
+
+    ManagerWithControllers();
+    mDevices = {"USB Pad Port 2", "Lights Port"};
+    TestSupport::OnMessageThread([this] {
+        mHosting.TryOpenMidiPort("Generic 9 Knobs");
+        return 0;
+    });
+    expectHandedAsRead("a model the file lacks, chosen by name");
+    EXPECT_EQ(mSite.mOutputsHeard.back().mControllerName, "Generic 9 Knobs");
+    Select(*mHosting.GetOutputMidiManager(), "Pad");
+    expectHandedAsRead("a controller the output manager made current");
+    EXPECT_EQ(mSite.mOutputsHeard.back().mControllerName, "Pad");
+
+    mHosting.TerminateOutputHW();
+    expectHandedAsRead("the hardware manager gone");
+    mHosting.TerminateOutputMidi();
+    expectHandedAsRead("the output manager gone");
+    EXPECT_EQ(mSite.mOutputsHeard.back().mControllerName, "Pad") << "the name outlives the managers";
+
+    mHosting.TerminateOutputHW();
+    mHosting.TerminateOutputMidi();
+    EXPECT_EQ(mSite.mOutputsHeard.size(), heardBefore) << "no manager to let go: nothing handed";
 }
 
 TEST_F(OutputMidiHostingTest, ATakenPortIsToldAtOnceOrAtTheNextEditorAndNeverUnderTheHostsItDoesNotFit)

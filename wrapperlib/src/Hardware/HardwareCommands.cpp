@@ -127,8 +127,8 @@ void HardwareCommands::StepPartTransposition(std::int32_t part, std::int32_t ste
         return;
     mSite.StepParamByEncoder(*id, steps, 0.0f);
     const std::string item = ItemText(*parameter, mSite.ItemIndexOf(*id, parameter->GetValue().GetFloat()));
-    if (mSite.GetOutputHWManager() != nullptr)
-        mSite.GetOutputHWManager()->ShowPartTranspose(part, item, transposition, steps);
+    if (mOutputs.mSurface != nullptr)
+        mOutputs.mSurface->ShowPartTranspose(part, item, transposition, steps);
     AnnounceForAccessibility(std::string(transposition ? "Transpose" : "Octave") + " Part " + std::to_string(part) +
                              " " + item);
 }
@@ -139,21 +139,21 @@ void HardwareCommands::StepPartDiscreteParam(std::int32_t part, std::int32_t ste
         return;
     if (!StepPartSetting(kPartEditedSetting[static_cast<std::size_t>(part - 1)], steps))
         return;
-    if (mSite.GetOutputHWManager() != nullptr)
-        mSite.GetOutputHWManager()->ShowPartMidiChannel(part);
+    if (mOutputs.mSurface != nullptr)
+        mOutputs.mSurface->ShowPartMidiChannel(part);
 }
 
 void HardwareCommands::StepHardwareSelectorParam(std::int32_t steps)
 {
-    if (mSite.GetOutputHWManager() == nullptr)
+    if (mOutputs.mSurface == nullptr)
         return;
     // The range editor's field, not the part selector: the selector's three values would never
     // reach the second part's stop.
-    const int field = mSite.GetOutputHWManager()->GetRangeField();
+    const int field = mOutputs.mSurface->GetRangeField();
     if (field < 0 || static_cast<std::size_t>(field) >= kSelectorSettings.size())
         return;
     if (StepPartSetting(kSelectorSettings[static_cast<std::size_t>(field)], steps))
-        mSite.GetOutputHWManager()->ShowPartRanges();
+        mOutputs.mSurface->ShowPartRanges();
 }
 
 void HardwareCommands::BrowseFiltersFromHardware(std::int32_t steps, float fraction, bool flag)
@@ -166,7 +166,7 @@ void HardwareCommands::BrowseFiltersFromHardware(std::int32_t steps, float fract
     // The hardware walks the browser's own tree of filter categories; the flag wraps at the ends.
     const JuceNorvaneLib::BrowseDisplayInfo state = browser->BrowseTurn(steps, fraction, flag);
     RefreshHiddenBrowser();
-    if (mSite.GetOutputHWManager() != nullptr)
+    if (mOutputs.mSurface != nullptr)
         mBrowseHardwareAdaptor->ShowBrowseDisplay(state);
 }
 
@@ -206,7 +206,7 @@ void HardwareCommands::ValidateFilterFromHardware(bool pressed)
         return;
     const JuceNorvaneLib::BrowseDisplayInfo state = browser->BrowseClick(true);
     browser->AnnounceBrowsingState(state);
-    if (mSite.GetOutputHWManager() != nullptr)
+    if (mOutputs.mSurface != nullptr)
         mBrowseHardwareAdaptor->ShowBrowseDisplay(state);
 }
 
@@ -221,8 +221,8 @@ void HardwareCommands::BrowsePresetsFromHardware(std::int32_t steps, float fract
     const std::optional<HardwarePreset> shown = HardwareBrowserAdaptor::CurrentResultOf(*browser);
     if (!shown || shown->mName.empty())
         return;
-    if (mSite.GetOutputHWManager() != nullptr)
-        mSite.GetOutputHWManager()->UpdateShownPreset(*shown, false, false);
+    if (mOutputs.mSurface != nullptr)
+        mOutputs.mSurface->UpdateShownPreset(*shown, false, false);
     // The first of a run of steps says what is being browsed; the next ones only the names.
     if (mBrowsingAnnouncementPrefix != kBrowsingPrefix)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Hardware/IHardwareSite.h"
+#include "OutputMidi/HardwareOutputs.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 
@@ -35,7 +36,9 @@ struct SampleTransferRecord;
 // through the site it is handed. Those commands that need the preset browser throw
 // std::runtime_error while the preset manager has none, and do nothing without a preset manager.
 //
-// Threads: the message thread only; changes made elsewhere reach here posted.
+// Threads: the message thread only; changes made elsewhere reach here posted. SetOutputs comes on
+// the thread the hosting makes and lets go of the managers on (the host's while it initializes or
+// terminates the instrument).
 class HardwareCommands final
 {
 public:
@@ -44,6 +47,10 @@ public:
     ~HardwareCommands();
     HardwareCommands(const HardwareCommands&) = delete;
     HardwareCommands& operator=(const HardwareCommands&) = delete;
+
+    // What the commands drive of the current controller, handed by the hosting of its managers as
+    // they come and go and as another controller is chosen; none until then.
+    void SetOutputs(HardwareOutputs outputs) { mOutputs = std::move(outputs); }
 
     // ---- The parts
     // A hardware encoder turned on the parameter by whole steps and a fraction of one: it steps as
@@ -141,6 +148,7 @@ private:
     void PressFilterSnapshotButton(Browser& browser, int filter, bool store);
 
     IHardwareSite& mSite;
+    HardwareOutputs mOutputs;
     // Slot 0 and the two parts, set while the hardware controller has the part selected.
     std::array<bool, 3> mPartSelected{};
     bool mHardwareLongPress = false;

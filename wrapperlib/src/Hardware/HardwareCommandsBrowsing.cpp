@@ -65,11 +65,11 @@ bool HardwareCommands::HandleHardwareBrowsingCommand(ParamId id, const ParamValu
     // Controllers whose browse and validate controls are fixed: the shift button picks presets or
     // filters.
     ParamId command = id;
-    if (mSite.GetControllerPort() != nullptr && !mSite.GetHardwareControllerName().empty() && id != kNoParamId &&
+    if (mOutputs.mPort != nullptr && !mOutputs.mControllerName.empty() && id != kNoParamId &&
         (id == vst(Command::BrowsePreset) || id == vst(Command::BrowseFilter) || id == vst(Command::ValidatePreset) ||
          id == vst(Command::ValidateFilter)))
     {
-        const auto flags = mSite.GetControllerPort()->FindController(mSite.GetHardwareControllerName()).mFlags;
+        const auto flags = mOutputs.mPort->FindController(mOutputs.mControllerName).mFlags;
         if ((flags & ControllerFlags::FixBrowsingParams) != 0)
         {
             ReadyBrowser(mSite.GetHardwarePresets());
@@ -106,7 +106,7 @@ bool HardwareCommands::HandleHardwareBrowsingCommand(ParamId id, const ParamValu
         if (gated)
             return true;
         if (const std::int32_t step = mSite.GetRelativeEncoderStep(id, v()); step != 0)
-            if (IHardwareSurface* hardware = mSite.GetOutputHWManager())
+            if (IHardwareSurface* hardware = mOutputs.mSurface)
                 hardware->OnBrowseEncoder(step, v());
         return false;
     }
@@ -114,8 +114,8 @@ bool HardwareCommands::HandleHardwareBrowsingCommand(ParamId id, const ParamValu
     {
         if (gated)
             return true;
-        if (mSite.GetOutputHWManager() != nullptr)
-            mSite.GetOutputHWManager()->OnValidateButton(v() >= 0.5f);
+        if (mOutputs.mSurface != nullptr)
+            mOutputs.mSurface->OnValidateButton(v() >= 0.5f);
         return false;
     }
     if (command == vst(Command::BrowseFilter))
@@ -147,8 +147,8 @@ bool HardwareCommands::HandleHardwareBrowsingCommand(ParamId id, const ParamValu
             return true;
         if (browser != nullptr)
             browser->StepAndLoadPreset(command == vst(Command::NextPreset) ? 1 : -1);
-        if (mSite.GetOutputHWManager() != nullptr)
-            mSite.GetOutputHWManager()->ShowBrowsedPreset();
+        if (mOutputs.mSurface != nullptr)
+            mOutputs.mSurface->ShowBrowsedPreset();
         return false;
     }
     if (command == vst(Command::HwControllerShift))
@@ -162,8 +162,8 @@ bool HardwareCommands::HandleHardwareBrowsingCommand(ParamId id, const ParamValu
         // Released: the screen shows again what changed while it was held. The browser keeps no
         // list of its own open for the shift (the controller's screens close theirs with their
         // own buttons), so there is none to close here.
-        if (v() == 0.0f && mSite.GetOutputHWManager() != nullptr)
-            mSite.GetOutputHWManager()->OnShiftReleased();
+        if (v() == 0.0f && mOutputs.mSurface != nullptr)
+            mOutputs.mSurface->OnShiftReleased();
         return false;
     }
     if (command == vst(Command::ClearFilters))
@@ -180,8 +180,8 @@ bool HardwareCommands::HandleHardwareBrowsingCommand(ParamId id, const ParamValu
         if (gated)
             return true;
         ReadyBrowser(mSite.GetHardwarePresets());
-        if (v() >= 0.5f && mSite.GetOutputHWManager() != nullptr)
-            mSite.GetOutputHWManager()->LeaveFilters();
+        if (v() >= 0.5f && mOutputs.mSurface != nullptr)
+            mOutputs.mSurface->LeaveFilters();
         return false;
     }
 
@@ -192,8 +192,8 @@ bool HardwareCommands::HandleHardwareBrowsingCommand(ParamId id, const ParamValu
         if (!fromMidi || v() < 0.5f)
             return true;
         ReadyBrowser(mSite.GetHardwarePresets());
-        if (mSite.GetControllerPort() != nullptr)
-            mSite.GetControllerPort()->SendCurrentValues();
+        if (mOutputs.mPort != nullptr)
+            mOutputs.mPort->SendCurrentValues();
         return false;
     }
     // The undo and redo buttons act on their release; the press only lights them (the hardware
@@ -233,7 +233,7 @@ bool HardwareCommands::HandleHardwareBrowsingCommand(ParamId id, const ParamValu
         for (std::int32_t part = 1; part <= 2; ++part)
         {
             const bool focused = mPartSelected[static_cast<std::size_t>(part)];
-            const IHardwareSurface* hardware = mSite.GetOutputHWManager();
+            const IHardwareSurface* hardware = mOutputs.mSurface;
             const bool controlled =
                 hardware != nullptr && hardware->IsTonedeckMk3() && hardware->GetBrowsedPart() == part;
             if (focused || controlled)

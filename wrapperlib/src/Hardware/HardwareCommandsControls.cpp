@@ -6,6 +6,7 @@
 #include "MidiOut/Controllers/ControllerEvent.h"
 #include "MidiOut/IControllerPortCommands.h"
 #include "MidiOut/IHardwareSurface.h"
+#include "OutputMidi/PortLockReport.h"
 #include "ParamModel/IParamReads.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
@@ -62,10 +63,10 @@ void HardwareCommands::SaveFromHardware()
 void HardwareCommands::HandleHardwareCommand(ParamId id, const ParamValue& value, std::int32_t origin)
 {
     // A ghost value is shown, never acted on.
-    if (mSite.GetOutputHWManager() == nullptr || id == kNoParamId || origin == kOriginMidiTakeover)
+    if (mOutputs.mSurface == nullptr || id == kNoParamId || origin == kOriginMidiTakeover)
         return;
     const ReservedIdTables& tables = mSite.Params().GetReservedTables(0, false);
-    IHardwareSurface& hardware = *mSite.GetOutputHWManager();
+    IHardwareSurface& hardware = *mOutputs.mSurface;
     // While learning, the controller's buttons only pick what to learn, as its other commands do.
     const bool pressFromHardware = origin == kOriginMidiController && !mSite.IsMidiLearnActive();
     const bool on = IsHardwareControlOn(value);
@@ -91,15 +92,15 @@ void HardwareCommands::HandleHardwareCommand(ParamId id, const ParamValue& value
             // The controller came back: this instance takes its port when the port may speak.
             if (origin == kOriginMidiController && value.IsFloat() && value.GetFloat() < 0.5f)
             {
-                if (IControllerPortCommands* output = mSite.GetControllerPort())
+                if (IControllerPortCommands* output = mOutputs.mPort)
                     if (const std::optional<int> lockState = output->LockPortIfItMaySpeak())
-                        mSite.ReportMidiPortLockState(*lockState);
+                        ReportPortLockState(*lockState, mSite);
                 hardware.OnSoftConnect();
             }
         }
         else if (id == tables.mState[kMidiControllerLockIndex])
         {
-            // The lock as the port reports it (ReportMidiPortLockState). A description that lets the
+            // The lock as the port reports it (ReportPortLockState). A description that lets the
             // user or the host set it would have its change choose the controller again, lock or
             // let go of its port; this instrument's declares no such control, and only the port's
             // own reports reach here.

@@ -52,8 +52,8 @@ HardwareCommands::Browser* HardwareCommands::BindBrowseHardware()
         return nullptr;
     if (!mBrowseHardwareAdaptor)
         mBrowseHardwareAdaptor = std::make_shared<OutputHWBrowseAdaptor>(
-            [this] { return mSite.GetOutputHWManager(); }, mSite.GetAnnouncer());
-    browser->SetBrowseHardware(mSite.GetOutputHWManager() != nullptr ? mBrowseHardwareAdaptor.get() : nullptr);
+            [this] { return mOutputs.mSurface; }, mSite.GetAnnouncer());
+    browser->SetBrowseHardware(mOutputs.mSurface != nullptr ? mBrowseHardwareAdaptor.get() : nullptr);
     return browser;
 }
 
@@ -150,21 +150,21 @@ bool HardwareCommands::HandleFilterAndPartCommand(ParamId id, const ParamValue& 
         }
         if (mPartButtonLongPress)
         {
-            if (IsTwoPartMode() && mSite.GetOutputHWManager() != nullptr)
+            if (IsTwoPartMode() && mOutputs.mSurface != nullptr)
             {
-                mSite.GetOutputHWManager()->GetBrowser().EnterBrowsingPresets();
-                mSite.GetOutputHWManager()->UpdatePartLEDState();
+                mOutputs.mSurface->GetBrowser().EnterBrowsingPresets();
+                mOutputs.mSurface->UpdatePartLEDState();
             }
             mPartButtonLongPress = false;
         }
-        else if (mSite.GetHardwareControllerName() == kRedizerurMk3 && !IsTwoPartMode())
+        else if (mOutputs.mControllerName == kRedizerurMk3 && !IsTwoPartMode())
         {
             // One part only: nothing to cycle through, the long press edits it.
-            if (mSite.GetOutputHWManager() != nullptr && mSite.GetHardwarePresets() != nullptr)
+            if (mOutputs.mSurface != nullptr && mSite.GetHardwarePresets() != nullptr)
             {
                 const JuceNorvaneLib::PresetDataId& current = mSite.GetHardwarePresets()->GetCurrentPresetId();
                 const bool onePart = current.mInstrumentPart1 != 0 || current.mInstrumentPart2 != 0;
-                mSite.GetOutputHWManager()->WriteScreenText(std::string(onePart ? "Single part" : "No Part") +
+                mOutputs.mSurface->WriteScreenText(std::string(onePart ? "Single part" : "No Part") +
                                                       "\nLong press to edit",
                                                   true);
             }
@@ -183,7 +183,7 @@ bool HardwareCommands::HandleFilterAndPartCommand(ParamId id, const ParamValue& 
         if (!mActiveFilterPreset || browser == nullptr)
             return false;
         const JuceNorvaneLib::PresetDataId validated = browser->ValidateSelection(true);
-        if (mSite.GetOutputHWManager() != nullptr && !validated.mName.empty())
+        if (mOutputs.mSurface != nullptr && !validated.mName.empty())
             mBrowseHardwareAdaptor->ShowPreset(validated);
         return false;
     }
@@ -213,9 +213,9 @@ void HardwareCommands::CyclePartControl()
     // A multi preset whose first part is empty can only go to that part.
     if (preset.mMode == 1 && preset.mInstrumentPart1 == 0)
         next = 1;
-    else if (mSite.GetOutputHWManager() != nullptr && mSite.GetHardwareControllerName() == kRedizerurMk3)
+    else if (mOutputs.mSurface != nullptr && mOutputs.mControllerName == kRedizerurMk3)
     {
-        TDE3Browser& machine = mSite.GetOutputHWManager()->GetBrowser();
+        TDE3Browser& machine = mOutputs.mSurface->GetBrowser();
         if (machine.GetCurrentId() != TDE3Browser::kAddingOrReplacingPart)
         {
             if (next != 0)
@@ -242,10 +242,10 @@ void HardwareCommands::OnPartButtonLongPress()
     if (mPartButtonLongPress)
         return;
     mPartButtonLongPress = true;
-    if (IsTwoPartMode() && mSite.GetOutputHWManager() != nullptr && mSite.GetHardwareControllerName() == kRedizerurMk3)
+    if (IsTwoPartMode() && mOutputs.mSurface != nullptr && mOutputs.mControllerName == kRedizerurMk3)
     {
-        mSite.GetOutputHWManager()->GetBrowser().EnterEditingParts();
-        mSite.GetOutputHWManager()->UpdatePartLEDState();
+        mOutputs.mSurface->GetBrowser().EnterEditingParts();
+        mOutputs.mSurface->UpdatePartLEDState();
         return;
     }
     CyclePartControl();
@@ -260,13 +260,13 @@ bool HardwareCommands::IsHardwareShiftHeld() const
 
 void HardwareCommands::CopyControllerFlagsToBrowser()
 {
-    if (mSite.GetHardwarePresets() == nullptr || mSite.GetControllerPort() == nullptr)
+    if (mSite.GetHardwarePresets() == nullptr || mOutputs.mPort == nullptr)
         return;
     auto* browser = dynamic_cast<Browser*>(mSite.GetHardwarePresets()->GetPresetBrowser());
     if (browser == nullptr)
         return;
-    const std::string& name = mSite.GetHardwareControllerName();
-    const std::uint64_t flags = name.empty() ? 0 : mSite.GetControllerPort()->FindController(name).mFlags;
+    const std::string& name = mOutputs.mControllerName;
+    const std::uint64_t flags = name.empty() ? 0 : mOutputs.mPort->FindController(name).mFlags;
     // The definition's flags carry the browsing features bit for bit; the "no leave at start"
     // definition flag is not among the ones a controller passes on. The other browsing flags have
     // nothing to change in this browser: "dont_display_like_animation" is read from the definition

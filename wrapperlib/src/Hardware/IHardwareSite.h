@@ -1,19 +1,17 @@
 #pragma once
 
+#include "OutputMidi/PortLockReport.h"
 #include "Params/ParamIds.h"
 
 #include <cstdint>
-#include <string>
 
 namespace Norvane::WrapperLib {
 
-class IControllerPortCommands;
 class IHardwareFilterParams;
 class IHardwarePresets;
 class IParamChanges;
 class IParamReads;
 class IPresetController;
-class IHardwareSurface;
 
 // The timers a held hardware button is measured by: the validate buttons' like, the part button's page.
 enum class HardwareTimer
@@ -23,14 +21,15 @@ enum class HardwareTimer
 };
 
 // What the hardware controller's commands reach of the instrument: its parameters read and the road
-// of their changes, the presets' browser and current preset with the filter browsing's parameters, the MIDI output manager's
-// port commands and the hardware manager (which come and go with initialize and terminate; the
-// commands drive the hardware manager's screens and browser machine whole), the encoders' decoding, the macro pages the part button walks, the undo steps, the NKS
-// host's keyboard, the MIDI mapping's learning, the port's lock report and the timers of the held
-// buttons. The plug-in object answers it for the commands it holds.
+// of their changes, the presets' browser and current preset with the filter browsing's parameters,
+// the encoders' decoding, the macro pages the part button walks, the undo steps, the NKS
+// host's keyboard, the MIDI mapping's learning, the port's lock report (IPortLockReportSite) and the
+// timers of the held buttons. The port and the hardware manager they drive are handed to the
+// commands (HardwareCommands::SetOutputs), never asked for here. The plug-in object answers it for
+// the commands it holds.
 //
 // Threads: the message thread.
-class IHardwareSite
+class IHardwareSite : public IPortLockReportSite
 {
 public:
     virtual const IParamReads& Params() const = 0;
@@ -41,10 +40,6 @@ public:
     virtual IHardwarePresets* GetHardwarePresets() const = 0;
     // The filter browsing's parameters, kept by the preset manager: null with it.
     virtual IHardwareFilterParams* GetHardwareFilterParams() const = 0;
-    virtual IControllerPortCommands* GetControllerPort() const = 0;
-    virtual IHardwareSurface* GetOutputHWManager() const = 0;
-    // The connected hardware controller's name; empty while no MIDI output manager names one.
-    virtual const std::string& GetHardwareControllerName() const = 0;
     // What the browser's browse tree announces through; outlives the commands.
     virtual const IPresetController& GetAnnouncer() const = 0;
 
@@ -69,8 +64,6 @@ public:
     virtual void SendNksKeyState(std::uint8_t key, bool down) = 0;
     // While the MIDI mapping learns, the controller's buttons only pick what to learn.
     virtual bool IsMidiLearnActive() const = 0;
-    // The output port's lock state, reported as the instrument's lock (OutputMidiHosting::ReportPortLockState).
-    virtual void ReportMidiPortLockState(int state) = 0;
 
     // Nothing while the message listener is gone.
     virtual void StartTimer(HardwareTimer timer) = 0;

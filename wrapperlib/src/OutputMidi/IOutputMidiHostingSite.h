@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OutputMidi/PortLockReport.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 
@@ -12,17 +13,19 @@
 namespace Norvane::WrapperLib {
 
 class IBindableOutputHWHost;
+struct HardwareOutputs;
 class IParamListener;
 
 // What the hosting of the hardware controllers' managers reaches of the instrument: a host for each
 // hardware manager, the parameters' listener tables and values, and what the instrument does when
 // the output manager reports (the port's state, the controller made current, kept in the state and shown, or
 // closing, a missing port library, a port that is taken), with what the notice of a taken port
-// needs of the host and the editor. The plug-in object answers it.
+// needs of the host and the editor. The hardware's commands are handed what they drive from here:
+// they never ask the hosting. The plug-in object answers it.
 //
 // Threads: the message thread, and the host's thread while it initializes or terminates the
 // instrument (the managers are made and closed there).
-class IOutputMidiHostingSite
+class IOutputMidiHostingSite : public IPortLockReportSite
 {
 public:
     // The host of a new hardware manager. Each is the undo system's listener while it lives: the
@@ -35,13 +38,7 @@ public:
     // True while the host automates a parameter: nothing is echoed to the hardware then.
     virtual bool IsHostAutomating() const = 0;
 
-    // The output port's state (0: no port open for the current controller) for the preset browser,
-    // which hears of every state.
-    virtual void ShowMidiPortLockState(int state) = 0;
-    // The reserved "MIDI Controller Lock" parameter; none when the instrument has none.
-    virtual std::optional<ParamId> GetMidiControllerLockParamId() const = 0;
-    // The value set as the instrument's own change (origin 2), as the lock and the kept name are.
-    virtual void ApplyInternalValue(ParamId id, ParamValue& value) = 0;
+    // The port's state, the lock parameter and the instrument's own changes: IPortLockReportSite.
     // The reserved internal parameter the state keeps the current controller's name in, so that a
     // restore selects it again; none when the instrument has none.
     virtual std::optional<ParamId> GetControllerNameParamId() const = 0;
@@ -54,6 +51,9 @@ public:
     // After the screens: the preset browser names the controller chosen, whether or not its port
     // opened.
     virtual void ShowConnectedControllerName(const std::string& name) = 0;
+    // What the hardware's commands drive changed: a manager made or going, another controller
+    // chosen. Told as the hosting's own reads would answer from then on.
+    virtual void OnHardwareOutputsChanged(const HardwareOutputs& outputs) = 0;
     // The current controller's port is closing: whatever its buttons were holding is let go.
     virtual void OnControllerClosing() = 0;
     // The single-port library could not be loaded: the user is told that a file is missing.

@@ -5,8 +5,10 @@
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "NorvaneProcessor/HostApplication.h"
+#include "OutputMidi/HardwareOutputs.h"
 #include "OutputMidi/IBindableOutputHWHost.h"
 #include "OutputMidi/OutputMidiParamListener.h"
+#include "OutputMidi/PortLockReport.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
@@ -91,6 +93,7 @@ void OutputMidiHosting::CreateOutputMidiManager(MidiRPN::Format rpnFormat)
     options.mDeviceNames = mOverrides.mDeviceNames;
     options.mUseToolkitTimer = mOverrides.mUseToolkitTimer;
     mOutputMidiManager = std::make_unique<OutputMidiManager>(std::move(options));
+    TellHardwareOutputs();
     mOutputMidiListener = std::make_unique<OutputMidiParamListener>(*mOutputMidiManager);
 }
 
@@ -105,6 +108,7 @@ void OutputMidiHosting::CreateOutputHWManager()
     try
     {
         mOutputHWManager = std::make_unique<OutputHWManager>(std::move(options));
+        TellHardwareOutputs();
         mOutputHWHost->SetManager(mOutputHWManager.get());
         mOutputHWManager->RefreshUndoRedoLEDs();
         mOutputHWManager->SendSoftConnect(true);
@@ -141,7 +145,13 @@ void OutputMidiHosting::TerminateOutputMidi()
     }
     // The listener unregisters itself from every parameter it was added to.
     mOutputMidiListener.reset();
-    mOutputMidiManager.reset();
+    // The hardware's commands let go of the manager before it goes: what it calls as it closes
+    // finds none, as the hosting's own read does.
+    if (std::unique_ptr<OutputMidiManager> going = std::move(mOutputMidiManager))
+    {
+        TellHardwareOutputs();
+        going.reset();
+    }
 }
 
 void OutputMidiHosting::TerminateOutputHW()
@@ -163,7 +173,11 @@ void OutputMidiHosting::TerminateOutputHW()
     }
     if (mOutputHWHost)
         mOutputHWHost->SetManager(nullptr);
-    mOutputHWManager.reset();
+    if (std::unique_ptr<OutputHWManager> going = std::move(mOutputHWManager))
+    {
+        TellHardwareOutputs();
+        going.reset();
+    }
     mOutputHWHost.reset();
 }
 
@@ -178,6 +192,7 @@ void OutputMidiHosting::TryOpenMidiPort(const std::string& controllerName)
         return;
     // The selected model, also when the file has no definition of it (the generic ones).
     mHardwareControllerName = controllerName;
+    TellHardwareOutputs();
     if (mOutputMidiManager->SetCurrentControllerByName(controllerName))
         return;
     OutputMidiHostingLog().Log("midi", CLog::Warning, "Couldn't open port ",
@@ -239,15 +254,14 @@ void OutputMidiHosting::OnOutputPortState(int state)
 
 void OutputMidiHosting::ReportPortLockState(int state)
 {
-    mSite.ShowMidiPortLockState(state);
-    // Only the three known states move the parameter.
-    if (state < 0 || state > 2)
-        return;
-    if (const std::optional<ParamId> lock = mSite.GetMidiControllerLockParamId())
-    {
-        ParamValue locked(state == 2 ? 1.0f : 0.0f);
-        mSite.ApplyInternalValue(*lock, locked);
-    }
+    Norvane::WrapperLib::ReportPortLockState(state, mSite);
+}
+
+void OutputMidiHosting::TellHardwareOutputs()
+{
+    mSite.OnHardwareOutputsChanged(HardwareOutputs{.mPort = mOutputMidiManager.get(),
+                                                   .mSurface = mOutputHWManager.get(),
+                                                   .mControllerName = mHardwareControllerName});
 }
 
 void OutputMidiHosting::OnCurrentControllerChanged(const ControllerDefinition& definition)
@@ -255,6 +269,7 @@ void OutputMidiHosting::OnCurrentControllerChanged(const ControllerDefinition& d
     if (definition.mName.empty())
         return;
     mHardwareControllerName = definition.mName;
+    TellHardwareOutputs();
     KeepNameInState(definition.mName);
     // A preset the previous controller stepped to and shows, not loaded yet, is no choice of the
     // new one: its screens start from the loaded preset, and a load still waiting for the encoder

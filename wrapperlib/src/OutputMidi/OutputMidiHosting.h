@@ -26,7 +26,9 @@ class OutputMidiParamListener;
 // to the site. A controller chosen by name is made current and kept here, with the devices the
 // standalone application opens for it, and so is the screen's read-out the editor shows. The choice
 // of the controller stands above it and calls it down (IControllerPortHosting); it never calls the
-// choice back. It reaches the instrument only through the site it is handed.
+// choice back. The hardware's commands stand below it: each manager made or let go, and each
+// controller chosen, is handed to them through the site (OnHardwareOutputsChanged), so that they
+// never ask back. It reaches the instrument only through the site it is handed.
 //
 // Threads: the message thread, and the host's thread while it initializes or terminates the
 // instrument. The processing reaches the output manager's audio side (its queues) through the
@@ -94,13 +96,15 @@ public:
     // controller): logged, then reported as the instrument's lock.
     void OnOutputPortState(int state);
     // The browser hears of every state; state 2 (locked) sets the lock parameter, 0 and 1 clear it,
-    // any other writes nothing. The hardware's own reports of the port come here too.
+    // any other writes nothing (OutputMidi/PortLockReport.h, which the hardware's commands report by too).
     void ReportPortLockState(int state);
 
 private:
     // The output manager's host: answers from here what the managers own, the rest from the site.
     class ManagerHost;
 
+    // The hardware's commands are handed the managers and the name as they stand.
+    void TellHardwareOutputs();
     void OnCurrentControllerChanged(const ControllerDefinition& definition);
     // The name written into the state's name parameter, padded to its size.
     void KeepNameInState(const std::string& name);

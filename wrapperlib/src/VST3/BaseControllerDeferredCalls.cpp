@@ -1,5 +1,5 @@
-// The port lock state reaches the browser; the rule of the lock parameter is the output hosting's
-// (OutputMidi/OutputMidiHosting.h). The calls that wait for the editor are the editor views'
+// The port lock state reaches the browser; the rule of the lock parameter is
+// OutputMidi/PortLockReport.h. The calls that wait for the editor are the editor views'
 // (EditorViews/EditorViews.h).
 
 #include "VST3/BaseController.h"

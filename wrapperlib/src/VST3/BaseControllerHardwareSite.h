@@ -6,19 +6,19 @@
 #include "Macros/MacroHosting.h"
 #include "Macros/ParamMappingMgr.h"
 #include "MidiMapping/MidiMapping.h"
-#include "MidiOut/IHardwareSurface.h"
-#include "MidiOut/OutputHWManager.h"
-#include "MidiOut/OutputMidiManager.h"
 #include "NKS/NKSHostChannel.h"
 #include "NKS/NKSHostNotifier.h"
-#include "OutputMidi/OutputMidiHosting.h"
+#include "ParamModel/ParameterModel.h"
+#include "ParamModel/ReservedIdTables.h"
+#include "Params/ParamChangeOrigin.h"
+#include "Params/ParamValue.h"
 #include "VST3/BaseController.h"
 #include "PresetHosting/PresetHosting.h"
 #include "Preset/PresetManager.h"
 #include "VST3/BaseControllerMessageListener.h"
-#include "VST3/BaseControllerOutputMidiSite.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace Norvane::WrapperLib {
 
@@ -33,9 +33,6 @@ struct BaseController::HardwareSite final : IHardwareSite
 
     IHardwarePresets* GetHardwarePresets() const override { return mOwner.mPresetHosting->Manager(); }
     IHardwareFilterParams* GetHardwareFilterParams() const override { return mOwner.mPresetHosting->Manager(); }
-    IControllerPortCommands* GetControllerPort() const override { return mOwner.OutputMidi().GetOutputMidiManager(); }
-    IHardwareSurface* GetOutputHWManager() const override { return mOwner.OutputMidi().GetOutputHWManager(); }
-    const std::string& GetHardwareControllerName() const override { return mOwner.OutputMidi().GetHardwareControllerName(); }
     const IPresetController& GetAnnouncer() const override { return mOwner.Presets(); }
 
     bool IsCommandOriginIgnored(std::int32_t origin) const override
@@ -70,7 +67,16 @@ struct BaseController::HardwareSite final : IHardwareSite
         mOwner.mNksChannel->Notifier().SendHostMessage(NKSHostNotifier::kKeyStateCode, payload, sizeof payload);
     }
     bool IsMidiLearnActive() const override { return mOwner.mMidi->IsMidiLearnActive(); }
-    void ReportMidiPortLockState(int state) override { mOwner.OutputMidi().ReportPortLockState(state); }
+    // The port's lock told as the hosting of the managers tells it (BaseControllerOutputMidiSite.h).
+    void ShowMidiPortLockState(int state) override { mOwner.mPresetHosting->ShowMidiPortLockState(state); }
+    std::optional<ParamId> GetMidiControllerLockParamId() const override
+    {
+        return mOwner.mParams.GetReservedStateParamId(ReservedState::MidiControllerLock, 0);
+    }
+    void ApplyInternalValue(ParamId id, ParamValue& value) override
+    {
+        mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, value);
+    }
 
     void StartTimer(HardwareTimer timer) override
     {

@@ -3,6 +3,7 @@
 #include "Hardware/HardwareCommands.h"
 #include "Macros/MacroHosting.h"
 #include "Notices/UserNotices.h"
+#include "OutputMidi/HardwareOutputs.h"
 #include "OutputMidi/IOutputMidiHostingSite.h"
 #include "ParamModel/BaseParameter.h"
 #include "ParamModel/ParameterModel.h"
@@ -48,7 +49,7 @@ struct BaseController::OutputMidiSite final : IOutputMidiHostingSite
     }
     bool IsHostAutomating() const override { return mOwner.mChanges.IsHostAutomating(); }
 
-    // BaseControllerDeferredCalls.cpp, beside the hardware's report that hands on to the hosting.
+    // BaseControllerDeferredCalls.cpp.
     void ShowMidiPortLockState(int state) override;
     std::optional<ParamId> GetMidiControllerLockParamId() const override
     {
@@ -72,6 +73,7 @@ struct BaseController::OutputMidiSite final : IOutputMidiHostingSite
     {
         mOwner.PresetHost().ShowConnectedControllerName(name);
     }
+    void OnHardwareOutputsChanged(const HardwareOutputs& outputs) override { mOwner.Hardware().SetOutputs(outputs); }
     void OnControllerClosing() override { mOwner.Hardware().OnControllerClosing(); }
     void DisplayMissingFilePopup() override { mOwner.Notices().DisplayMissingFilePopup(); }
     // BaseControllerOutputMidi.cpp.
