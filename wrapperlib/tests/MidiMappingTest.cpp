@@ -51,7 +51,6 @@ public:
         return !mRefused.contains(controller);
     }
     bool IsHardwareAssignModeOn() const override { return false; }
-    void AssignClickedToMacros(ParamId id, const ParameterDescriptor&) override { mMacroClicks.push_back(id); }
     std::optional<bool> AskProcessorForController(std::int32_t controller, std::int32_t channel) override
     {
         mProcessorAsked.emplace_back(controller, channel);
@@ -89,7 +88,6 @@ public:
     std::optional<bool> mProcessorAnswer = true;
     std::vector<std::pair<std::int32_t, std::int32_t>> mProcessorAsked;
     PresetBrowserReach mReach = PresetBrowserReach::Ready;
-    std::vector<ParamId> mMacroClicks;
     std::vector<ReadOut> mReadOuts;
     int mHelperNotices = 0;
     std::vector<std::pair<std::string, int>> mSelections;
@@ -237,6 +235,24 @@ TEST_F(MidiMappingTest, LearningAnotherControllerMovesTheAssignmentAndAControlle
     mMidi.HandleCcHelperValue(Helper(0, 21), 0.5);
     EXPECT_EQ(mMidi.GetAssignedParamId(21, 0, 0), static_cast<std::int32_t>(mTune));
     EXPECT_TRUE(mMidi.GetCurrentMidiConfig(false).GetAssignedControllers(static_cast<std::int32_t>(mFreq), false).empty());
+}
+
+TEST_F(MidiMappingTest, InMacroAssignModeAClickIsHandedBackForTheMacrosAndLeavesTheLearnTargetAlone)
+{
+    const ParamId mode = mModel.GetReservedStateParamId(0, "MapAssignModeOn").value_or(kNoParamId);
+    ASSERT_NE(mode, kNoParamId);
+    Learn(true);
+    mMidi.SetLastSelectedParameterId(mTune, false, false);
+    Set(mode, 1.0f);
+
+    EXPECT_EQ(mMidi.SetLastSelectedParameterId(mFreq, false, false), mModel.GetParamDescriptorById(mFreq));
+    EXPECT_EQ(mMidi.GetLearnTarget(), static_cast<std::int32_t>(mTune)) << "the click is the macros', not learning's";
+    EXPECT_EQ(mMidi.SetLastSelectedParameterId(mode, false, false), nullptr) << "the mode's own switch is no destination";
+
+    // Out of the mode the click is learning's again, and nothing is handed back.
+    Set(mode, 0.0f);
+    EXPECT_EQ(mMidi.SetLastSelectedParameterId(mFreq, false, false), nullptr);
+    EXPECT_EQ(mMidi.GetLearnTarget(), static_cast<std::int32_t>(mFreq));
 }
 
 TEST_F(MidiMappingTest, WhatTheAudioThreadHeardLearnsAsTheHelperWouldAndNothingElse)

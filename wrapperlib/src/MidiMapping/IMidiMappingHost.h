@@ -9,7 +9,6 @@
 namespace Norvane::WrapperLib {
 
 class IPresetBrowserSelection;
-struct ParameterDescriptor;
 
 // How the instrument listens to MIDI input: its channel (0: every channel, else 1 to 16) and its
 // MPE zone.
@@ -47,8 +46,6 @@ public:
     virtual bool AcceptsMidiAssignment(std::int32_t controller, std::int32_t channel) const = 0;
     // Whether a click selects a hardware control's parameter instead of a learn target.
     virtual bool IsHardwareAssignModeOn() const = 0;
-    // A click in macro-assign mode: the parameter becomes a destination of the edited macro.
-    virtual void AssignClickedToMacros(ParamId id, const ParameterDescriptor& descriptor) = 0;
 
     // The host set a controller on its helper parameter: the processor's answer, true when this side
     // applies its moves, false when the processor took the controller first (it applies them on the

@@ -483,50 +483,48 @@ std::int32_t MidiMapping::GetLearnTarget() const
     return id == -1.0f ? -1 : static_cast<std::int32_t>(id);
 }
 
-void MidiMapping::SetLastSelectedParameterId(ParamId id, bool remove, bool synchronise)
+const ParameterDescriptor* MidiMapping::SetLastSelectedParameterId(ParamId id, bool remove, bool synchronise)
 {
     if (IsMidiAssignParam(id) && IsMidiLearnActive())
     {
         DeselectParameterForAssignment();
-        return;
+        return nullptr;
     }
     const ParameterDescriptor* descriptor = mParams.GetParamDescriptorById(id);
     if (!descriptor)
-        return;
+        return nullptr;
 
     const BaseParameter* mapAssign = mParams.GetReservedStateParamInterface(kStateMapAssignModeOn, 0);
     const bool macroAssignMode = mapAssign && mapAssign->GetValue().IsFloat() && mapAssign->GetValue().GetFloat() >= 0.5f;
     if (macroAssignMode)
     {
         if (mapAssign->GetId() == id)
-            return;
+            return nullptr;
     }
     else if (mHost.IsHardwareAssignModeOn())
-        return;
+        return nullptr;
 
     if (!descriptor->HasFlag(ParamFlags::MidiAssignable))
-        return;
+        return nullptr;
     if (IsInternalParamId(id))
     {
         Logger().Log("midi", CLog::Error,
                      "SetLastSelectedParameterId::Framework does not allow to perform MIDI assignment on a internal "
                      "parameter ",
                      descriptor->name);
-        return;
+        return nullptr;
     }
     if (macroAssignMode)
-    {
-        mHost.AssignClickedToMacros(id, *descriptor);
-        return;
-    }
+        return descriptor;
     if (synchronise && IsMidiLearnActive() == remove)
         SetMidiLearnActive(!remove);
     if (!IsMidiLearnActive())
-        return;
+        return nullptr;
     if (remove)
         SetMIDICCAssigned(static_cast<std::int32_t>(id), -1, -1, false, true);
     else
         SetLearnTargetParamId(static_cast<std::int32_t>(id), false);
+    return nullptr;
 }
 
 void MidiMapping::DeselectParameterForAssignment()

@@ -21,6 +21,7 @@ namespace Norvane::WrapperLib {
 
 class IChangeRoad;
 class ParameterModel;
+struct ParameterDescriptor;
 
 // The instrument's MIDI mapping: the MIDI-learn configurations and their assignments, learning a
 // controller for the selected parameter, the values a host sets on the MIDI CC helper parameters
@@ -91,9 +92,11 @@ public:
     // ---- Learning, as the reserved parameters hold it
     // The parameter selected for learning; -1 for none.
     std::int32_t GetLearnTarget() const;
-    // A click on a control: the learn target (or, remove, its assignments gone) while learning, a
-    // macro destination in macro-assign mode. synchronise switches learning to match.
-    void SetLastSelectedParameterId(ParamId id, bool remove, bool synchronise);
+    // A click on a control: the learn target (or, remove, its assignments gone) while learning.
+    // synchronise switches learning to match. In macro-assign mode the click is not this mapping's:
+    // it returns the control's descriptor for the caller to hand to the macros (the last step, so
+    // nothing here follows it); null otherwise.
+    const ParameterDescriptor* SetLastSelectedParameterId(ParamId id, bool remove, bool synchronise);
     void DeselectParameterForAssignment();
     // Whether id is the reserved parameter that switches learning.
     bool IsMidiAssignParam(ParamId id) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostValues/IControllerCore.h"
+#include "Macros/MacroHosting.h"
 #include "MidiMapping/MidiMapping.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "NKS/NKSHostChannel.h"
@@ -58,7 +59,9 @@ struct BaseController::CoreSite final : IControllerCore
 
     void SetLastSelectedParameterId(ParamId id, bool remove, bool synchronise) override
     {
-        mOwner.mMidi->SetLastSelectedParameterId(id, remove, synchronise);
+        // In macro-assign mode the MIDI mapping hands the click back for the macros.
+        if (const ParameterDescriptor* macroClick = mOwner.mMidi->SetLastSelectedParameterId(id, remove, synchronise))
+            mOwner.mMacros->AssignClickedToMacros(id, *macroClick);
     }
     void DeselectParameterForAssignment() override { mOwner.mMidi->DeselectParameterForAssignment(); }
     std::int32_t MIDICCAssignmentParamChanged() const override { return mOwner.mMidi->GetLearnTarget(); }

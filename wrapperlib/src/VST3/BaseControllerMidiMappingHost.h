@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Hardware/HardwarePresetDisplay.h"
-#include "Macros/MacroHosting.h"
 #include "EngineHosting/EngineHost.h"
 #include "MidiMapping/IMidiMappingHost.h"
 #include "MidiMapping/MidiInputState.h"
@@ -31,10 +30,6 @@ struct BaseController::MidiMappingHost final : IMidiMappingHost
     bool AcceptsMidiAssignment(std::int32_t /*controller*/, std::int32_t /*channel*/) const override { return true; }
     // Assigning hardware controls by selection is off in this instrument.
     bool IsHardwareAssignModeOn() const override { return false; }
-    void AssignClickedToMacros(ParamId id, const ParameterDescriptor& descriptor) override
-    {
-        mOwner.mMacros->AssignClickedToMacros(id, descriptor);
-    }
     std::optional<bool> AskProcessorForController(std::int32_t controller, std::int32_t channel) override
     {
         ProcessDataManager* processData = mOwner.mEngineHost->ProcessData();
