@@ -228,7 +228,7 @@ void BaseController::ConnectChangeRoutes()
 {
     ChangeRoutes& routes = mSites->mChangeRoutes;
     mHistory.Connect(routes, routes);
-    mChanges.Connect({routes, routes, routes, routes, routes, routes});
+    mChanges.Connect({routes, routes, mEngineInlet, routes, routes, routes});
     // What a stored value brings about, in the table's order, before the macros hear of it.
     mChangeFollowers = std::make_unique<ChangeFollowers>(mSites->mChangeFollowersSite);
     mChanges.AddFollower([this](const AppliedChange& change) { mChangeFollowers->Follow(change); });

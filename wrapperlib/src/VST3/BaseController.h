@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostValues/EditHistory.h"
+#include "HostValues/EngineInlet.h"
 #include "HostValues/InstanceLife.h"
 #include "HostValues/ParamChangePath.h"
 #include "Messages/MessageRequestKind.h"
@@ -303,6 +304,9 @@ protected:
     // Made once the parameters and the road of changes exist; released after every part that
     // listens to it.
     std::unique_ptr<MidiMapping> mMidi;
+    // The engine's input queue the road of changes and the slots' values push to; outlives the
+    // engine hosting that connects it (the parameters it names values by are only kept).
+    EngineInlet mEngineInlet{mParams};
     // The engine's managers; released by the destructor.
     std::unique_ptr<EngineHost> mEngineHost;
     // Outlive the listener that hands them changes (the reserved parameter listener's
