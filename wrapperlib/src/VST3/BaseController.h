@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostValues/EditHistory.h"
+#include "HostValues/EditedSound.h"
 #include "HostValues/EngineInlet.h"
 #include "HostValues/InstanceLife.h"
 #include "HostValues/ParamChangePath.h"
@@ -320,6 +321,9 @@ protected:
     // Asks the commands above; outlives the road of changes whose follower calls it.
     std::unique_ptr<PartTransfer> mPartTransfer;
     std::unique_ptr<ControllerServices> mServices;
+    // The manager and state flag the presets' hosting keeps where the road of changes reads them;
+    // outlives the hosting, which takes its manager back as it goes.
+    EditedSound mEditedSound;
     // Owner of the preset manager and its browser's starter.
     std::unique_ptr<PresetHosting> mPresetHosting;
     // From the first: the core's adaptor is made before the edit history it is handed to.
