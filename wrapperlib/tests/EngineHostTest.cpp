@@ -49,6 +49,11 @@ public:
     JuceNorvaneLib::Performance::IPerformanceManager& PerformanceRecorder() override { return mRecorder; }
     IProcessingController& ProcessingController() override { return mProcessing; }
     IMidiTakeoverReset& TakeoverReset() override { return mTakeover; }
+    void ConnectEngineInput(ProcessDataManager* processData) override
+    {
+        mEngineInput = processData;
+        ++mEngineInputConnections;
+    }
     const EngineCache* FindEngineCache() const override { return nullptr; }
     std::optional<ParamId> GetCpuParamId() const override { return std::nullopt; }
     float GetProcessingRate() const override { return 48000.0f; }
@@ -72,7 +77,6 @@ public:
         mPolyLimits.emplace_back(slot, instrument, bothParts);
     }
     bool IsRestoringState() const override { return false; }
-    std::string GetParamName(ParamId) const override { return "Gain"; }
 
     std::optional<ParamId> GetNoteActivityParamId() const override { return mNoteActivityId; }
     void ApplyMidiControllerValue(ParamId id, ParamValue& value) override
@@ -101,6 +105,8 @@ public:
     std::pair<std::int32_t, std::int32_t> mSupportedBounds{44100, 384000};
 
     int mBusResets = 0;
+    ProcessDataManager* mEngineInput = nullptr;
+    int mEngineInputConnections = 0;
     std::vector<std::int32_t> mEngineBuses;
     std::vector<std::pair<float, float>> mRates;
     std::vector<std::pair<std::string, std::int32_t>> mStandaloneTold;
@@ -231,8 +237,8 @@ TEST_F(EngineHostValuesTest, WithoutAnEngineEveryCallIsHarmless)
     EXPECT_TRUE(mSite.mApplied.empty());
     EXPECT_TRUE(mHost.SetUpSlotsInEngine(SlotData{0, 7, false}));
     EXPECT_TRUE(mSite.mPolyLimits.empty()) << "no slot is set up without an engine";
-    mHost.PushParamToProcessor(1, ParamValue(0.5f));
     mHost.Release();
+    EXPECT_EQ(mSite.mEngineInput, nullptr) << "the engine's input stays without a manager";
     EXPECT_EQ(mHost.Manager(), nullptr);
     EXPECT_EQ(mHost.ProcessData(), nullptr);
     EXPECT_EQ(mHost.Mixer(), nullptr);
@@ -264,6 +270,7 @@ TEST_F(EngineHostSetUpTest, InitProcessingMakesTheManagersAndAdoptsTheEnginesBus
     ASSERT_NE(mHost.Manager(), nullptr);
     ASSERT_NE(mHost.ProcessData(), nullptr);
     ASSERT_NE(mHost.Mixer(), nullptr);
+    EXPECT_EQ(mSite.mEngineInput, mHost.ProcessData()) << "the edited values reach the manager made";
     EXPECT_TRUE(mHost.Mixer()->IsCpuLoadWanted());
     EXPECT_EQ(mHost.GetEngineSlotCount(), mHost.Manager()->GetSlotCount());
     // The counter engine reads a stereo input and supports 44.1 to 96 kHz.
@@ -273,7 +280,9 @@ TEST_F(EngineHostSetUpTest, InitProcessingMakesTheManagersAndAdoptsTheEnginesBus
     // A second set-up replaces the managers; a release takes them all.
     ASSERT_TRUE(mHost.InitProcessing());
     EXPECT_EQ(mSite.mBusResets, 2);
+    EXPECT_EQ(mSite.mEngineInput, mHost.ProcessData()) << "the second manager, not the one it replaced";
     mHost.Release();
+    EXPECT_EQ(mSite.mEngineInput, nullptr) << "the input is taken back before its manager goes";
     EXPECT_EQ(mHost.Manager(), nullptr);
     EXPECT_EQ(mHost.ProcessData(), nullptr);
     EXPECT_EQ(mHost.Mixer(), nullptr);

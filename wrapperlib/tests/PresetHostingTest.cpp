@@ -7,6 +7,7 @@
 
 #include "PresetControllerSupport.h"
 
+#include "HostValues/EditedSound.h"
 #include "HostValues/PresetUndoableChange.h"
 #include "HostValues/UndoSystem.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -189,7 +190,8 @@ protected:
         return std::make_unique<PresetTestSupport::ValueStoreController>();
     }();
     RecordingHostingSite mSite;
-    PresetHosting mHosting{mSite};
+    EditedSound mSound;
+    PresetHosting mHosting{mSite, mSound};
     // The hosting's.
     PresetManager* mPresets = nullptr;
 };
@@ -198,12 +200,42 @@ protected:
 // browser that keeps no likes left alone, and a fault while the manager has no browser yet.
 TEST_F(PresetHostingTest, ALikeFromHardwareNeedsTheBrowserOnceThereIsAPresetManager)
 {
-    PresetHosting none(mSite);
+    EditedSound noneSound;
+    PresetHosting none(mSite, noneSound);
     EXPECT_FALSE(none.ToggleLikeFromHardware()) << "before initialize or after terminate";
 
     EXPECT_TRUE(mHosting.ToggleLikeFromHardware());
     mPresets->mPresetBrowserController.reset();
     EXPECT_THROW(mHosting.ToggleLikeFromHardware(), std::runtime_error);
+}
+
+// The road of changes reads the sound where the hosting keeps it, never asking the hosting: the
+// manager the hosting runs, from its start to its release, the preset an edit marks on it, and the
+// state flag the hosting is set.
+TEST_F(PresetHostingTest, TheSoundTheRoadReadsFollowsTheHostingsManagerAndStateFlag)
+{
+    ASSERT_TRUE(mSound.HasPresets()) << "the manager the hosting was given";
+    EXPECT_FALSE(mSound.IsPresetBeingApplied());
+    ASSERT_FALSE(mPresets->IsModified());
+    mSound.MarkPresetModified(1, 0);
+    EXPECT_TRUE(mPresets->IsModified()) << "the mark reaches the hosting's manager";
+
+    mHosting.SetApplyingState(true);
+    EXPECT_TRUE(mSound.IsApplyingState());
+    EXPECT_TRUE(mHosting.IsRestoringState());
+    mHosting.SetApplyingState(false);
+    EXPECT_FALSE(mSound.IsApplyingState());
+
+    mHosting.ReleaseManager();
+    EXPECT_FALSE(mSound.HasPresets()) << "the released manager is not asked";
+    EXPECT_FALSE(mSound.IsPresetBeingApplied());
+    mSound.MarkPresetModified(1, 0);
+
+    CountingListener listener;
+    mHosting.StartManager(std::make_unique<PresetManager>(mStore.get()), listener);
+    EXPECT_TRUE(mSound.HasPresets()) << "a manager initialize starts";
+    mHosting.ReleaseManager();
+    mPresets = &GiveManager(mHosting);
 }
 
 TEST_F(PresetHostingTest, ALoadIsRecordedWhenItEndsAsOneChangeFromWhatItBeganWith)
@@ -309,7 +341,8 @@ TEST_F(PresetHostingTest, ALoadThatIsNotAppliedRecordsNothing)
     {
         SCOPED_TRACE(c.name);
         RecordingHostingSite site;
-        PresetHosting hosting(site);
+        EditedSound sound;
+        PresetHosting hosting(site, sound);
         GiveManager(hosting);
         site.mUndo.AddLambdaChange([] { return true; }, [] { return true; }, "Edit");
         ASSERT_EQ(site.mUndo.GetTransactionCount(), 1u);
@@ -567,7 +600,8 @@ TEST_F(PresetHostingTest, AStartOverARefusedIndexTellsTheUserWhyTheBrowserIsOff)
         fs::rename(index, kept);
     fs::create_symlink(decoy, index);
 
-    PresetHosting hosting(mSite);
+    EditedSound sound;
+    PresetHosting hosting(mSite, sound);
     CountingListener listener;
     const std::string notice = hosting.StartManager(std::make_unique<PresetManager>(mStore.get()), listener);
     ASSERT_NE(hosting.Manager(), nullptr);

@@ -24,7 +24,6 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <utility>
 
 namespace Norvane::WrapperLib {
@@ -53,6 +52,8 @@ void EngineHost::StopOutputTimer()
 
 void EngineHost::Release()
 {
+    // The values pushed from here on are logged, not queued on a manager that goes.
+    mSite.ConnectEngineInput(nullptr);
     mMixer.reset();
     mManager.reset();
     mProcessData.reset();
@@ -93,6 +94,7 @@ bool EngineHost::InitProcessing()
     }
 
     mProcessData = std::make_unique<ProcessDataManager>(mManager->GetSlotCount());
+    mSite.ConnectEngineInput(mProcessData.get());
     mProcessData->SetUp(&mSite.ProcessingController(), mManager.get());
     mMixer = std::make_unique<PlugInsMixer>(*mManager, *mProcessData);
     mMixer->SetPerformanceManager(&mSite.PerformanceRecorder());
@@ -189,22 +191,6 @@ std::int32_t EngineHost::GetMainEngineLatency() const
         if (const PlugInHandler* handler = mManager->GetActiveHandler(0))
             return handler->GetLatency();
     return 0;
-}
-
-void EngineHost::PushParamToProcessor(ParamId id, const ParamValue& value)
-{
-    const void* bytes = value.IsFloat() ? static_cast<const void*>(value.GetData()) : value.GetData();
-    const std::uint64_t size = value.IsFloat() ? sizeof(float) : value.GetLength();
-    const std::string name = mSite.GetParamName(id);
-    if (!mManager || !mProcessData)
-    {
-        EngineHostLog().Log("parameters", CLog::Error, "Processor: could not process internal paramdata (id:", id,
-                            ", name:", name, ") PluginManager or ProcessDataMgr not initialized");
-        return;
-    }
-    if (!mProcessData->PushParamDataToProcessorFromUIThread(id, bytes, size))
-        EngineHostLog().Log("parameters", CLog::Error, "Processor: could not process internal paramdata (id:", id,
-                            ", name:", name, ")");
 }
 
 void EngineHost::TellStandaloneSampleRates()

@@ -23,8 +23,9 @@ struct EngineValueLists;
 struct SlotConnectCallback;
 
 // Hosts the instrument's engine: makes the processor manager, the process-data manager and the
-// slot mixer at the processing set-up, connects the slots' processors, pushes edited values to the
-// engine and brings the values the engine computes back into the parameters. It reaches the
+// slot mixer at the processing set-up, connects the slots' processors, connects the process-data
+// manager to the engine's input queue the edited values are pushed by (HostValues/EngineInlet.h)
+// and brings the values the engine computes back into the parameters. It reaches the
 // instrument only through the site it is handed, which outlives it.
 //
 // Threads: InitProcessing, StopOutputTimer and Release on the thread that initialises or terminates
@@ -85,8 +86,6 @@ public:
     // Initialize's set-up of slot 0 (so of every slot) while slot 0's processing is held; as
     // SetUpSlotsInEngine without a processor manager.
     bool SetUpMainSlotInEngine(const SlotData& slot);
-    // The value goes to the engine's input queue (logged when it cannot).
-    void PushParamToProcessor(ParamId id, const ParamValue& value);
 
     // ---- The engine's values (message thread)
     // What the audio call brings to a delivery, read by the caller from the audio call itself.

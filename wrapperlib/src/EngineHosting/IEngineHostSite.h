@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <utility>
 
 namespace Norvane::JuceNorvaneLib::Performance {
@@ -39,6 +38,9 @@ public:
     virtual JuceNorvaneLib::Performance::IPerformanceManager& PerformanceRecorder() = 0;
     virtual IProcessingController& ProcessingController() = 0;
     virtual IMidiTakeoverReset& TakeoverReset() = 0;
+    // The engine's input queue pushes to the process-data manager as it is made, and to none (null)
+    // before it goes: the edited values reach the engine without asking the hosting.
+    virtual void ConnectEngineInput(ProcessDataManager* processData) = 0;
     // Slot 0's engine cache settings, null when its actions name none.
     virtual const EngineCache* FindEngineCache() const = 0;
     virtual std::optional<ParamId> GetCpuParamId() const = 0;
@@ -67,7 +69,6 @@ public:
     virtual void SetPolyLimiterInstrument(std::uint32_t slot, InstrumentId instrument, bool bothParts) = 0;
     // Whether a host state is being applied: its values are not the engine's to overwrite.
     virtual bool IsRestoringState() const = 0;
-    virtual std::string GetParamName(ParamId id) const = 0;
 
     // ---- The engine's values (message thread)
     // What comes with each delivery before the values (EngineHost::DeliverPendingEngineValues).

@@ -30,7 +30,7 @@ constexpr std::int32_t kPresetHostingPreviewModeIndex = 10;
 
 } // namespace
 
-PresetHosting::PresetHosting(IPresetHostingSite& site) : mSite(site) {}
+PresetHosting::PresetHosting(IPresetHostingSite& site, EditedSound& sound) : mSite(site), mSound(sound) {}
 
 PresetHosting::~PresetHosting()
 {
@@ -40,12 +40,14 @@ PresetHosting::~PresetHosting()
 void PresetHosting::SetManager(std::unique_ptr<PresetManager> manager)
 {
     mManager = std::move(manager);
+    mSound.SetPresets(mManager.get());
 }
 
 std::string PresetHosting::StartManager(std::unique_ptr<PresetManager> manager,
                                         JuceNorvaneLib::IPresetManager::IListener& listener)
 {
     mManager = std::move(manager);
+    mSound.SetPresets(mManager.get());
     mManager->AddListener(listener);
     mBrowserStarter = std::make_unique<PresetBrowserStarter>(*mManager);
     mBrowserStarter->Start();
@@ -66,6 +68,8 @@ void PresetHosting::TerminateManager()
 void PresetHosting::ReleaseManager()
 {
     mBrowserStarter.reset();
+    // The road asks no manager that goes.
+    mSound.SetPresets(nullptr);
     mManager.reset();
 }
 
@@ -91,7 +95,7 @@ void PresetHosting::BeginPresetChange(std::int32_t kind)
 {
     PresetManager* const manager = mManager.get();
     // The preset manager has switched the recording of single edits off for the load.
-    if (mLoad.mBegun || mSite.GetUndo().IsBusy() || mApplyingState || !mSite.IsInitialized() ||
+    if (mLoad.mBegun || mSite.GetUndo().IsBusy() || IsRestoringState() || !mSite.IsInitialized() ||
         !mSite.IsRecordingHistory() || manager == nullptr)
         return;
     mLoad.mKind = kind;
@@ -117,7 +121,7 @@ void PresetHosting::EndPresetChange()
     if (!mSite.IsRecordingHistory())
         return;
     UndoSystem& undo = mSite.GetUndo();
-    if (mApplyingState || !mSite.IsInitialized())
+    if (IsRestoringState() || !mSite.IsInitialized())
     {
         undo.Clear();
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostValues/EditedSound.h"
 #include "MidiMapping/IMidiMappingHost.h"
 #include "PresetHosting/IPresetHostingSite.h"
 #include "Preset/IPresetManager.h"
@@ -39,8 +40,9 @@ class PresetManager;
 class PresetHosting final
 {
 public:
-    // The site outlives the hosting.
-    explicit PresetHosting(IPresetHostingSite& site);
+    // The site and the sound outlive the hosting. The sound is told the manager and the state flag,
+    // where the road of changes reads them.
+    PresetHosting(IPresetHostingSite& site, EditedSound& sound);
     ~PresetHosting();
     PresetHosting(const PresetHosting&) = delete;
     PresetHosting& operator=(const PresetHosting&) = delete;
@@ -110,8 +112,8 @@ public:
         } scope(*this);
         work();
     }
-    void SetApplyingState(bool on) { mApplyingState = on; }
-    bool IsRestoringState() const { return mApplyingState; }
+    void SetApplyingState(bool on) { mSound.SetApplyingState(on); }
+    bool IsRestoringState() const { return mSound.IsApplyingState(); }
 
     // Whether a preset is being loaded or a host's state applied: the sound is not the user's to
     // edit yet. On the threads that read the state flag.
@@ -192,12 +194,12 @@ private:
     std::string LivePlaylistEntry() const;
 
     IPresetHostingSite& mSite;
+    EditedSound& mSound;
     std::unique_ptr<PresetManager> mManager;
     // Goes before the preset manager it starts the browser of.
     std::unique_ptr<PresetBrowserStarter> mBrowserStarter;
     LoadRecord mLoad;
     std::atomic<bool> mPresetLoading{false};
-    bool mApplyingState = false;
     std::atomic<bool> mPreviewMode{false};
 };
 

@@ -203,7 +203,7 @@ BaseController::BaseController(const std::string& modulePath)
     mOutputMidi = std::make_unique<OutputMidiHosting>(mSites->mOutputMidiSite);
     mControllerChoice = std::make_unique<HardwareControllerChoice>(mSites->mControllerChoiceSite);
     mReservedCommands = std::make_unique<ReservedParamCommands>(mSites->mReservedCommandsSite);
-    mPresetHosting = std::make_unique<PresetHosting>(mSites->mPresetHostingSite);
+    mPresetHosting = std::make_unique<PresetHosting>(mSites->mPresetHostingSite, mEditedSound);
     // Set before anything can load a preset: the constructor loads none.
     mPresetHosting->AnswerLoadingSetQuery(mParams);
     mHardware = std::make_unique<HardwareCommands>(mSites->mHardwareSite);
@@ -227,8 +227,8 @@ BaseController::BaseController(const std::string& modulePath)
 void BaseController::ConnectChangeRoutes()
 {
     ChangeRoutes& routes = mSites->mChangeRoutes;
-    mHistory.Connect(routes, routes);
-    mChanges.Connect({routes, routes, routes, routes, routes, routes});
+    mHistory.Connect(routes, mEditedSound);
+    mChanges.Connect({routes, routes, mEngineInlet, mEditedSound, routes, routes});
     // What a stored value brings about, in the table's order, before the macros hear of it.
     mChangeFollowers = std::make_unique<ChangeFollowers>(mSites->mChangeFollowersSite);
     mChanges.AddFollower([this](const AppliedChange& change) { mChangeFollowers->Follow(change); });

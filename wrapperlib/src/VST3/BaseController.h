@@ -1,6 +1,8 @@
 #pragma once
 
 #include "HostValues/EditHistory.h"
+#include "HostValues/EditedSound.h"
+#include "HostValues/EngineInlet.h"
 #include "HostValues/InstanceLife.h"
 #include "HostValues/ParamChangePath.h"
 #include "Messages/MessageRequestKind.h"
@@ -303,6 +305,9 @@ protected:
     // Made once the parameters and the road of changes exist; released after every part that
     // listens to it.
     std::unique_ptr<MidiMapping> mMidi;
+    // The engine's input queue the road of changes and the slots' values push to; outlives the
+    // engine hosting that connects it (the parameters it names values by are only kept).
+    EngineInlet mEngineInlet{mParams};
     // The engine's managers; released by the destructor.
     std::unique_ptr<EngineHost> mEngineHost;
     // Outlive the listener that hands them changes (the reserved parameter listener's
@@ -316,6 +321,9 @@ protected:
     // Asks the commands above; outlives the road of changes whose follower calls it.
     std::unique_ptr<PartTransfer> mPartTransfer;
     std::unique_ptr<ControllerServices> mServices;
+    // The manager and state flag the presets' hosting keeps where the road of changes reads them;
+    // outlives the hosting, which takes its manager back as it goes.
+    EditedSound mEditedSound;
     // Owner of the preset manager and its browser's starter.
     std::unique_ptr<PresetHosting> mPresetHosting;
     // From the first: the core's adaptor is made before the edit history it is handed to.

@@ -1,17 +1,12 @@
 #pragma once
 
 #include "HostValues/IChangePoster.h"
-#include "EngineHosting/EngineHost.h"
-#include "HostValues/IEditedSound.h"
-#include "HostValues/IEngineFeed.h"
 #include "HostValues/IHostEdits.h"
 #include "HostValues/IMacroRouting.h"
 #include "HostValues/IProgramChanges.h"
 #include "Macros/MacroHosting.h"
 #include "Macros/ParamMappingMgr.h"
 #include "MidiMapping/MidiInputState.h"
-#include "NorvaneProcessor/ProcessDataManager.h"
-#include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
 
@@ -19,12 +14,11 @@ namespace Norvane::WrapperLib {
 
 // What the road of parameter changes and the edit history reach besides the parameters, answered by
 // the parts of the plug-in object that own each: the host's edits (the SDK's controller), the macros,
-// the engine, the presets and states, the MIDI input and the message queue. Message thread, but
-// PostChange (any thread).
+// the MIDI input and the message queue (the engine's input queue and the sound as presets and states
+// know it are handed to the road apart, HostValues/EngineInlet.h and HostValues/EditedSound.h).
+// Message thread, but PostChange (any thread).
 struct BaseController::ChangeRoutes final : IHostEdits,
                                             IMacroRouting,
-                                            IEngineFeed,
-                                            IEditedSound,
                                             IProgramChanges,
                                             IChangePoster
 {
@@ -68,23 +62,6 @@ struct BaseController::ChangeRoutes final : IHostEdits,
                             const ParameterDescriptor& descriptor) override
     {
         mOwner.mMacros->HandParamChange(origin, id, value, descriptor);
-    }
-
-    // ---- IEngineFeed
-    void PushParamToProcessor(ParamId id, const ParamValue& value) override { mOwner.mEngineHost->PushParamToProcessor(id, value); }
-    void HoldWholeUnitValue(ParamId id, float value) override
-    {
-        if (ProcessDataManager* processData = mOwner.mEngineHost->ProcessData())
-            processData->HoldWholeUnitValue(id, value);
-    }
-
-    // ---- IEditedSound
-    bool HasPresets() const override { return mOwner.mPresetHosting->Manager() != nullptr; }
-    bool IsPresetBeingApplied() const override { return mOwner.mPresetHosting->IsPresetBeingApplied(); }
-    bool IsApplyingState() const override { return mOwner.mPresetHosting->IsRestoringState(); }
-    void MarkPresetModified(ParamId id, std::uint32_t slot) override
-    {
-        mOwner.mPresetHosting->MarkPresetModified(id, static_cast<int>(slot), 0);
     }
 
     // ---- IProgramChanges

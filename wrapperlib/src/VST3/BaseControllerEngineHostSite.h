@@ -47,6 +47,7 @@ struct BaseController::EngineHostSite final : IEngineHostSite
     }
     IProcessingController& ProcessingController() override { return *mOwner.mProcessingBridge; }
     IMidiTakeoverReset& TakeoverReset() override { return *mOwner.mProcessingBridge; }
+    void ConnectEngineInput(ProcessDataManager* processData) override { mOwner.mEngineInlet.Connect(processData); }
     const EngineCache* FindEngineCache() const override
     {
         return mOwner.mParams.Live().mSlots[0].mActions.FindEngineCache();
@@ -113,11 +114,6 @@ struct BaseController::EngineHostSite final : IEngineHostSite
         mOwner.mParams.Live().mSlots[slot].mActions.mPolyLimiter.SetInstrument(instrument, bothParts ? 1 : 0);
     }
     bool IsRestoringState() const override { return mOwner.mPresetHosting->IsRestoringState(); }
-    std::string GetParamName(ParamId id) const override
-    {
-        const BaseParameter* parameter = mOwner.mParams.FindParamInterface(id, 0);
-        return parameter ? parameter->GetName() : std::string();
-    }
 
     std::optional<ParamId> GetNoteActivityParamId() const override
     {

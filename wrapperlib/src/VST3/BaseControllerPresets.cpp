@@ -1,11 +1,11 @@
 // What the preset manager and the parameter actions ask of the plug-in object.
 
+#include "HostValues/EngineInlet.h"
 #include "PresetHosting/PresetHosting.h"
 #include "Slots/SlotParamSetter.h"
 #include "State/StateKeeper.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerSites.h"
-#include "VST3/BaseControllerChangeRoutes.h"
 #include "VST3/BaseControllerPresetSite.h"
 
 #include <memory>
@@ -28,7 +28,7 @@ IPresetController& BaseController::Presets()
 
 bool BaseController::PresetSite::TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value)
 {
-    return mOwner.mSlotParams->TryApplyValueToParam(static_cast<std::uint32_t>(origin), id, value, mOwner.mSites->mChangeRoutes);
+    return mOwner.mSlotParams->TryApplyValueToParam(static_cast<std::uint32_t>(origin), id, value, mOwner.mEngineInlet);
 }
 
 } // namespace Norvane::WrapperLib

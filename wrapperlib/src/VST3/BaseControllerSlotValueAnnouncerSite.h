@@ -36,7 +36,7 @@ struct BaseController::SlotValueAnnouncerSite final : ISlotValueAnnouncerSite
     }
     void PushParamToEngine(ParamId id, const ParamValue& value) override
     {
-        mOwner.mEngineHost->PushParamToProcessor(id, value);
+        mOwner.mEngineInlet.PushParamToProcessor(id, value);
     }
 
 private:
