@@ -23,7 +23,7 @@ public:
     EditedSound(const EditedSound&) = delete;
     EditedSound& operator=(const EditedSound&) = delete;
 
-    // Null before the manager goes.
+    // Handed null before the manager goes.
     void SetPresets(PresetManager* manager) { mPresets = manager; }
     void SetApplyingState(bool on) { mApplyingState = on; }
 
