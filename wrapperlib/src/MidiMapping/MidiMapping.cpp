@@ -6,7 +6,9 @@
 
 #include "HostValues/IChangeRoad.h"
 #include "MidiMapping/EncoderDecoding.h"
-#include "ParamModel/ParameterModel.h"
+#include "ParamModel/BaseParameter.h"
+#include "ParamModel/IParamReads.h"
+#include "ParamModel/ParamSet.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "ParamModel/VstParam.h"
 #include "Params/DiagnosticLog.h"
@@ -24,7 +26,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -83,9 +88,22 @@ std::optional<ParamId> FindMpeParam(InstrumentId instrument, const MidiInputSett
     return found->second;
 }
 
+// Slot 0's reserved internal parameter in the calling thread's set; a missing one is a broken
+// instrument description, so it throws rather than hand back a parameter nobody answers.
+BaseParameter& Slot0ReservedInternalParam(const IParamReads& params, std::int32_t index)
+{
+    const std::optional<ParamId> id = params.GetReservedInternalParamId(index, 0);
+    BaseParameter* parameter = id ? params.FindParamInterface(*id) : nullptr;
+    if (parameter == nullptr)
+        throw std::out_of_range("ParamInterface for reserved internal " +
+                                std::string(ReservedIdTables::kInternalNames.at(static_cast<std::size_t>(index))) +
+                                " not found");
+    return *parameter;
+}
+
 } // namespace
 
-MidiMapping::MidiMapping(ParameterModel& params, IChangeRoad& changes, IMidiMappingHost& host)
+MidiMapping::MidiMapping(const IParamReads& params, IChangeRoad& changes, IMidiMappingHost& host)
     : mParams(params), mChanges(changes), mHost(host), mEncoders(params, changes, host)
 {
 }
@@ -102,7 +120,7 @@ void MidiMapping::LoadConfigurations(const std::string& controllersFile)
 
     if (controllersFile.empty())
         return;
-    const InstrumentId instrument = mParams.Live().mSlots[0].mInstrumentId;
+    const InstrumentId instrument = mParams.GetSlotState(0, false).mInstrumentId;
     const JuceNorvaneLib::ParamNameResolver resolver = [instrument](const std::string& name) {
         return static_cast<std::uint32_t>(GetParamIdFromName(instrument, name).value_or(kNoParamId));
     };
@@ -114,7 +132,7 @@ void MidiMapping::LoadConfigurations(const std::string& controllersFile)
 
 std::optional<ParamId> MidiMapping::GetFirstCcHelperId() const
 {
-    const ParameterDescriptors* descriptors = FindParameterDescriptors(mParams.GetSlotInstrument(0, false));
+    const ParameterDescriptors* descriptors = FindParameterDescriptors(mParams.GetSlotState(0, false).mInstrumentId);
     if (!descriptors || descriptors->mFirstMIDIHelper == 0xFFFFFFFFu)
         return std::nullopt;
     return descriptors->mFirstMIDIHelper;
@@ -141,7 +159,7 @@ bool MidiMapping::FindControllerParam(std::int32_t bus, std::int32_t c, std::int
     if (c > 15)
         return false;
 
-    const InstrumentId instrument = mParams.GetSlotInstrument(0, false);
+    const InstrumentId instrument = mParams.GetSlotState(0, false).mInstrumentId;
     if (bus == 0)
     {
         if (input.mMpeEnabled)
@@ -472,7 +490,7 @@ std::int32_t MidiMapping::GetAssignedParamId(std::int32_t controller, std::int32
 
 std::int32_t MidiMapping::GetLearnTarget() const
 {
-    const ParamValue& value = mParams.GetReservedInternalParamInterface(kInternalSelectedForAssignment, 0).GetValue();
+    const ParamValue& value = Slot0ReservedInternalParam(mParams, kInternalSelectedForAssignment).GetValue();
     if (value.GetLength() != 4)
     {
         Logger().Log("midi", CLog::Debug,
@@ -494,7 +512,8 @@ const ParameterDescriptor* MidiMapping::SetLastSelectedParameterId(ParamId id, b
     if (!descriptor)
         return nullptr;
 
-    const BaseParameter* mapAssign = mParams.GetReservedStateParamInterface(kStateMapAssignModeOn, 0);
+    const std::optional<ParamId> mapAssignId = mParams.GetReservedStateParamId(kStateMapAssignModeOn, 0);
+    const BaseParameter* mapAssign = mapAssignId ? mParams.FindParamInterface(*mapAssignId) : nullptr;
     const bool macroAssignMode = mapAssign && mapAssign->GetValue().IsFloat() && mapAssign->GetValue().GetFloat() >= 0.5f;
     if (macroAssignMode)
     {
@@ -707,7 +726,7 @@ std::int32_t MidiMapping::GetMidiLearnParamId() const
 
 std::int32_t MidiMapping::GetMidiAssignmentChangedParamId() const
 {
-    return static_cast<std::int32_t>(mParams.GetReservedInternalParamInterface(kInternalAssignmentChanged, 0).GetId());
+    return static_cast<std::int32_t>(Slot0ReservedInternalParam(mParams, kInternalAssignmentChanged).GetId());
 }
 
 std::string MidiMapping::GetParamName(std::int32_t paramId) const

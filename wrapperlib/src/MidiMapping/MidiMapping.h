@@ -20,7 +20,7 @@
 namespace Norvane::WrapperLib {
 
 class IChangeRoad;
-class ParameterModel;
+class IParamReads;
 struct ParameterDescriptor;
 
 // The instrument's MIDI mapping: the MIDI-learn configurations and their assignments, learning a
@@ -38,7 +38,7 @@ class MidiMapping final : public JuceNorvaneLib::IMidiAssignmentManager
 {
 public:
     // All three outlive the mapping.
-    MidiMapping(ParameterModel& params, IChangeRoad& changes, IMidiMappingHost& host);
+    MidiMapping(const IParamReads& params, IChangeRoad& changes, IMidiMappingHost& host);
 
     // The configurations an instance starts with: the factory and the user's files, then the
     // hardware controllers' layouts of controllersFile (none when empty) and the user's changes to
@@ -159,7 +159,7 @@ private:
     void PrepareMidiConfigForEdit(std::int32_t configuration);
     void LogBrowserNotReady(const char* what, std::int32_t value) const;
 
-    ParameterModel& mParams;
+    const IParamReads& mParams;
     IChangeRoad& mChanges;
     IMidiMappingHost& mHost;
     // Written on the message thread by the learn switch, read by any thread.
