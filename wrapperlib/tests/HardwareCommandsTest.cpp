@@ -201,7 +201,7 @@ protected:
         options.mTimers.mUseToolkitTimer = false;
         mHardware = std::make_unique<OutputHWManager>(std::move(options));
         // As the hosting of the managers hands a new hardware manager on.
-        mCommands.SetOutputs(HardwareOutputs{.mSurface = mHardware.get()});
+        mCommands.SetOutputs(HardwareOutputs{.mPort = nullptr, .mSurface = mHardware.get(), .mControllerName = {}});
         mLeds.TakeWrites();
     }
     void Control(const std::string& name, float value, std::int32_t origin = kOriginMidiController)

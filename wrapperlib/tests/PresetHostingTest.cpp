@@ -232,7 +232,7 @@ TEST_F(PresetHostingTest, TheSoundTheRoadReadsFollowsTheHostingsManagerAndStateF
     mSound.MarkPresetModified(1, 0);
 
     CountingListener listener;
-    mHosting.StartManager(std::make_unique<PresetManager>(mStore.get()), listener);
+    EXPECT_EQ(mHosting.StartManager(std::make_unique<PresetManager>(mStore.get()), listener), "");
     EXPECT_TRUE(mSound.HasPresets()) << "a manager initialize starts";
     mHosting.ReleaseManager();
     mPresets = &GiveManager(mHosting);

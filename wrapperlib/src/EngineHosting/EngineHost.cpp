@@ -28,14 +28,6 @@
 
 namespace Norvane::WrapperLib {
 
-namespace {
-
-CLog& EngineHostLog()
-{
-    return CSingleton<CLog>::GetInstance();
-}
-
-} // namespace
 
 EngineHost::EngineHost(IEngineHostSite& site) : mSite(site) {}
 
