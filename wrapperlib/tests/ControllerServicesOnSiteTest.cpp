@@ -145,9 +145,22 @@ TEST(ControllerServicesOnSite, BrowserRefreshIsRefusedBeforeThePresetManager)
 TEST(ControllerServicesOnSite, BrowserRefreshCountsTheFiltersOnceThePresetManagerIsMade)
 {
     FakeServicesSite site;
+    ControllerServices services(site);
+    // Before the manager the refresh is refused with the reason, not taken as done, and nothing is
+    // kept to be counted later.
+    try
+    {
+        services.RefreshBrowserFilters();
+        ADD_FAILURE() << "a refresh without the preset manager was taken";
+    }
+    catch (const std::runtime_error& e)
+    {
+        EXPECT_EQ(std::string(e.what()), "The preset Browser Controller hasn't been created yet");
+    }
+
+    // The services ask the site at each refresh, so a manager made after them is the one counted.
     CountingFilterRefresh filters;
     site.mFilters = &filters;
-    ControllerServices services(site);
     services.RefreshBrowserFilters();
     EXPECT_EQ(filters.mRefreshes, 1);
 }

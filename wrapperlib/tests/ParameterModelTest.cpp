@@ -5,6 +5,9 @@
 
 #include "DescriptionTestSupport.h"
 
+#include "ParamModel/BaseParameter.h"
+#include "ParamModel/IParamListening.h"
+#include "ParamModel/IParamNaming.h"
 #include "ParamModel/IParamNotices.h"
 #include "ParamModel/IParamReads.h"
 #include "ParamModel/ISlotActionsStore.h"
@@ -341,15 +344,45 @@ TEST_F(ParameterModelTest, ItsNarrowViewsAnswerFromTheSetTheyNameWhicheverSetThe
     // A notice reaches the listeners of the set it names only.
     Heard live;
     Heard loading;
+    IParamListening& listening = mModel;
     mLoaderThread = false;
-    mModel.AddParamListener(cutoff, &live);
+    EXPECT_EQ(&listening.AddParamListener(cutoff, &live), mModel.FindParamInterface(cutoff, 0));
     mLoaderThread = true;
-    mModel.AddParamListener(cutoff, &loading);
+    EXPECT_EQ(&listening.AddParamListener(cutoff, &loading), mModel.FindParamInterface(cutoff, 1));
     IParamNotices& notices = mModel;
     notices.NotifyParamListeners(false, cutoff, ParamValue(0.5f), kOriginInternal);
     notices.NotifyParamListeners(true, cutoff, ParamValue(0.75f), kOriginInternal);
     EXPECT_EQ(live.mValues, (std::vector<std::pair<ParamId, float>>{{cutoff, 0.5f}}));
     EXPECT_EQ(loading.mValues, (std::vector<std::pair<ParamId, float>>{{cutoff, 0.75f}}));
+
+    // A removal takes the listener from the set it was added to, whichever set the removing thread uses.
+    listening.RemoveParamListenerById(cutoff, live);
+    notices.NotifyParamListeners(false, cutoff, ParamValue(0.1f), kOriginInternal);
+    notices.NotifyParamListeners(true, cutoff, ParamValue(0.2f), kOriginInternal);
+    EXPECT_EQ(live.mValues.size(), 1u) << "heard after its removal";
+    EXPECT_EQ(loading.mValues, (std::vector<std::pair<ParamId, float>>{{cutoff, 0.75f}, {cutoff, 0.2f}}));
+    mLoaderThread = false;
+    listening.RemoveParamListenerById(cutoff, loading);
+    notices.NotifyParamListeners(true, cutoff, ParamValue(0.3f), kOriginInternal);
+    EXPECT_EQ(loading.mValues.size(), 2u) << "heard after its removal";
+
+    // A name given through the naming view is the parameter's in the set the thread uses, the other set's kept.
+    IParamNaming& naming = mModel;
+    struct NameCase
+    {
+        bool loaderThread;
+        const char* name;
+    };
+    for (const NameCase c : {NameCase{false, "Brightness"}, NameCase{true, "Sweep"}})
+    {
+        SCOPED_TRACE(testing::Message() << "loader thread " << c.loaderThread);
+        mLoaderThread = c.loaderThread;
+        const std::string otherName = mModel.FindParamInterface(cutoff, c.loaderThread ? 0 : 1)->GetName();
+        EXPECT_TRUE(naming.SetParamName(cutoff, c.name));
+        EXPECT_EQ(mModel.FindParamInterface(cutoff, mModel.GetActiveParamSet())->GetName(), c.name);
+        EXPECT_EQ(mModel.FindParamInterface(cutoff, c.loaderThread ? 1 : 0)->GetName(), c.name);
+        EXPECT_EQ(mModel.FindParamInterface(cutoff, c.loaderThread ? 0 : 1)->GetName(), otherName);
+    }
 }
 
 TEST_F(ParameterModelTest, AnIdNoSlotHoldsFindsNothingAndItsParameterIsRefusedByName)
