@@ -74,6 +74,9 @@ culprit() {
 compile_group() {
   local name=$1
   shift
+  # A batch of one source that failed once (a compiler killed for memory, a full disk for a moment)
+  # may compile alone: its empty remainder has nothing to compile, and splitting it would never end.
+  (($# > 0)) || return 0
   if (($# == 1)); then
     if attempt "$name" "$1"; then
       cat "$work/$name.err" >&2
@@ -109,6 +112,12 @@ mapfile -t files < <(sed -n 's/^#include "\(.*\)"$/\1/p' "$src")
 if "$@" "$stop_early" 2>"$work/all.err"; then
   cat "$work/all.err" >&2
   exit 0
+fi
+if ((${#files[@]} == 0)); then
+  # Not a batch this script can read: its sources cannot be compiled apart.
+  cat "$work/all.err" >&2
+  echo "error: $src: the batch failed and names no source to compile apart" >&2
+  exit 1
 fi
 echo "note: $src: its sources clash when compiled together; compiling them in smaller groups:" >&2
 grep -m1 -e ' error: ' "$work/all.err" >&2
