@@ -39,7 +39,8 @@ public:
     virtual std::int32_t GetSlotInstrument(std::uint32_t slot) const = 0;
     virtual void SetSlotActive(std::uint32_t slot, std::int32_t instrument) = 0;
     // The host kind found at initialize, asked as initialize finishes (the host's thread that
-    // initializes); whether the process-data manager is made, and its MIDI output switched.
+    // initializes); whether the process-data manager is made, and its MIDI output switched (nothing
+    // to switch without one).
     virtual std::int32_t GetHostApplication() const = 0;
     virtual bool HasProcessData() const = 0;
     virtual void SetMidiOutputEnabled(bool on) = 0;

@@ -65,7 +65,11 @@ struct BaseController::OpeningLoadSite final : IOpeningLoadSite
     // The process's host, as the link to the host found it earlier in the same initialize.
     std::int32_t GetHostApplication() const override { return WrapperLib::DetectHostApplication(); }
     bool HasProcessData() const override { return mOwner.mEngineHost->ProcessData() != nullptr; }
-    void SetMidiOutputEnabled(bool on) override { mOwner.mEngineHost->ProcessData()->SetMidiOutputEnabled(on); }
+    void SetMidiOutputEnabled(bool on) override
+    {
+        if (auto* data = mOwner.mEngineHost->ProcessData())
+            data->SetMidiOutputEnabled(on);
+    }
     std::optional<bool> GetAccessibilitySwitch() const override { return mOwner.mReservedCommands->GetAccessibilitySwitch(); }
     void SetAccessibilitySwitch(bool on) override
     {
