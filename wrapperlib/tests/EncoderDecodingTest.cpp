@@ -29,13 +29,14 @@ TEST(EncoderDecoding, PalmkeysMk2NeedsFiveDetentsPerStepAndRestartsOnReversal)
 TEST(EncoderDecoding, AbsoluteKnobsStepByDirection)
 {
     const ParamId id = 4242;
-    EXPECT_EQ(AbsoluteKnobStep(id, 0.3f), 0);
-    EXPECT_EQ(AbsoluteKnobStep(id, 0.4f), 1);
-    EXPECT_EQ(AbsoluteKnobStep(id, 0.2f), -1);
-    EXPECT_EQ(AbsoluteKnobStep(id, 0.2f), -1); // equal, low half
-    EXPECT_EQ(AbsoluteKnobStep(id, 0.9f), 1);
-    EXPECT_EQ(AbsoluteKnobStep(id, 0.9f), 1); // equal, high half
-    EXPECT_EQ(AbsoluteKnobStep(id + 1, 0.9f), 0);
+    ControlMemories memories;
+    EXPECT_EQ(AbsoluteKnobStep(memories, id, 0.3f), 0);
+    EXPECT_EQ(AbsoluteKnobStep(memories, id, 0.4f), 1);
+    EXPECT_EQ(AbsoluteKnobStep(memories, id, 0.2f), -1);
+    EXPECT_EQ(AbsoluteKnobStep(memories, id, 0.2f), -1); // equal, low half
+    EXPECT_EQ(AbsoluteKnobStep(memories, id, 0.9f), 1);
+    EXPECT_EQ(AbsoluteKnobStep(memories, id, 0.9f), 1); // equal, high half
+    EXPECT_EQ(AbsoluteKnobStep(memories, id + 1, 0.9f), 0);
     EXPECT_TRUE(IsAbsoluteKnobController("Generic 9 Knobs + 9 Faders"));
     EXPECT_FALSE(IsAbsoluteKnobController("Palmkeys mkII"));
 }
@@ -43,11 +44,12 @@ TEST(EncoderDecoding, AbsoluteKnobsStepByDirection)
 TEST(EncoderDecoding, ButtonsToggleOnlyForPebblepadUnderBitwig)
 {
     const ParamId id = 777;
-    EXPECT_EQ(ToggleButtonForHost(id, 0.3f, "Pebblepad", kBitwigHostCode), 1.0f);
-    EXPECT_EQ(ToggleButtonForHost(id, 0.3f, "Pebblepad", kBitwigHostCode), 0.0f);
-    EXPECT_EQ(ToggleButtonForHost(id, 0.3f, "Pebblepad", kBitwigHostCode), 1.0f);
-    EXPECT_EQ(ToggleButtonForHost(id, 0.3f, "Pebblepad", 21), 0.3f);
-    EXPECT_EQ(ToggleButtonForHost(id, 0.3f, "Palmkeys 3", kBitwigHostCode), 0.3f);
+    ControlMemories memories;
+    EXPECT_EQ(ToggleButtonForHost(memories, id, 0.3f, "Pebblepad", kBitwigHostCode), 1.0f);
+    EXPECT_EQ(ToggleButtonForHost(memories, id, 0.3f, "Pebblepad", kBitwigHostCode), 0.0f);
+    EXPECT_EQ(ToggleButtonForHost(memories, id, 0.3f, "Pebblepad", kBitwigHostCode), 1.0f);
+    EXPECT_EQ(ToggleButtonForHost(memories, id, 0.3f, "Pebblepad", 21), 0.3f);
+    EXPECT_EQ(ToggleButtonForHost(memories, id, 0.3f, "Palmkeys 3", kBitwigHostCode), 0.3f);
 }
 
 TEST(EncoderDecoding, EachDetentMovesAListedParameterByAtLeastOneEntry)

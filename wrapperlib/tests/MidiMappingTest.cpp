@@ -66,7 +66,7 @@ public:
         mReadOuts.push_back({id, controller, applied});
     }
     const std::string& GetHardwareControllerName() const override { return mControllerName; }
-    std::int32_t GetHostApplication() const override { return 0; }
+    std::int32_t GetHostApplication() const override { return mHostApplication; }
 
     void NotifyMidiCcHelper() override { ++mHelperNotices; }
     bool SelectPlaylistAt(int index) override { return Select("playlist", index); }
@@ -92,6 +92,7 @@ public:
     int mHelperNotices = 0;
     std::vector<std::pair<std::string, int>> mSelections;
     std::string mControllerName;
+    std::int32_t mHostApplication = 0;
 
 private:
     bool Select(const char* what, int index)
@@ -521,6 +522,27 @@ TEST_F(MidiMappingTest, AnEncoderReadsByTheConnectedControllerAndSteppedValuesSt
     EXPECT_FLOAT_EQ(ValueOf(mFreq), 1.0f);
     encoders.StepParamByEncoder(mFreq, -2000, 0.0f);
     EXPECT_FLOAT_EQ(ValueOf(mFreq), 0.0f);
+}
+
+// Two instances on one controller: each knob steps from the position its own instance last saw
+// and each button toggles its own instance's state, whatever the other instance was sent.
+TEST_F(MidiMappingTest, TwoInstancesEncodersKeepTheirOwnKnobPositionsAndToggles)
+{
+    HardwareEncoders first{mModel, mRoad, mHost};
+    HardwareEncoders second{mModel, mRoad, mHost};
+
+    mHost.mControllerName = "Generic MIDI Controller";
+    EXPECT_EQ(first.GetRelativeEncoderStep(mTune, 0.3f), 0) << "the first position of a knob";
+    EXPECT_EQ(first.GetRelativeEncoderStep(mTune, 0.4f), 1);
+    EXPECT_EQ(second.GetRelativeEncoderStep(mTune, 0.6f), 0) << "the other instance's knob had no position yet";
+    EXPECT_EQ(second.GetRelativeEncoderStep(mTune, 0.5f), -1);
+    EXPECT_EQ(first.GetRelativeEncoderStep(mTune, 0.45f), 1) << "from 0.4, not from the other instance's 0.5";
+
+    mHost.mControllerName = "Pebblepad";
+    mHost.mHostApplication = EncoderDecoding::kBitwigHostCode;
+    EXPECT_EQ(first.ToggleButtonForHost(mFreq, 0.3f), 1.0f);
+    EXPECT_EQ(second.ToggleButtonForHost(mFreq, 0.3f), 1.0f) << "the other instance's button was not pressed";
+    EXPECT_EQ(first.ToggleButtonForHost(mFreq, 0.3f), 0.0f);
 }
 
 // What the mapping sends down the road, on a road that only records: each path's value with the

@@ -23,6 +23,8 @@
 #include "Params/ParamListener.h"
 #include "EditorHost/LinuxMessageThread.h"
 
+#include <juce_events/juce_events.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -219,6 +221,15 @@ protected:
         overrides.mDeviceNames = [this] { return mDevices; };
         overrides.mUseToolkitTimer = false;
         mHosting.SetOverrides(std::move(overrides));
+    }
+    void SetUp() override
+    {
+        // The test's thread loads the controllers off the message thread, where a load leaves the
+        // choice to the instrument: a message manager a test before left here would make its
+        // default controller current at once.
+        const juce::MessageManager* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+        ASSERT_FALSE(messageManager != nullptr && messageManager->isThisTheMessageThread())
+            << "a test that ran before left the toolkit's message manager on this thread";
     }
 
     // The current output manager, with the test's controllers read.

@@ -5,6 +5,7 @@
 
 #include "ChangeRoadTestSupport.h"
 #include "DescriptionTestSupport.h"
+#include "ScopedMessageManager.h"
 
 #include "HostValues/EditHistory.h"
 #include "HostValues/InstanceLife.h"
@@ -13,8 +14,6 @@
 #include "ParamModel/ParameterModel.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIdLookup.h"
-
-#include <juce_events/juce_events.h>
 
 #include <gtest/gtest.h>
 
@@ -270,7 +269,7 @@ TEST_F(ParamChangePathTest, GesturesOfSeveralParametersOpenAndCloseEachOnItsOwn)
 
 TEST_F(ParamChangePathTest, AChangeMadeOffTheMessageThreadIsPostedThereWithItsValue)
 {
-    juce::MessageManager::getInstance();
+    const TestSupport::ScopedMessageManager messageManager;
     bool answered = false;
     std::thread other([&] { answered = Set(kOriginHost, mCutoff, 0.5f); });
     other.join();

@@ -1,13 +1,13 @@
 // Controller-screen components on their own: the display throttle, visibility through the tree,
 // displays on request, the colour slots and the hardware button's press cycle.
 
+#include "ScopedMessageManager.h"
+
 #include "MidiOut/Controllers/SysexButton.h"
 #include "MidiOut/Controllers/SysexComponent.h"
 
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/Slots.h"
-
-#include <juce_events/juce_events.h>
 
 #include <gtest/gtest.h>
 
@@ -79,8 +79,6 @@ private:
 class SysexComponentTest : public ::testing::Test
 {
 protected:
-    SysexComponentTest() { juce::MessageManager::getInstance(); }
-
     // root > parent > {child, grandchild under child}; all built except the root.
     void MakeTree()
     {
@@ -104,6 +102,8 @@ protected:
             FireRefresh(*child);
     }
 
+    // First, so that it outlives the components and their timers.
+    TestSupport::ScopedMessageManager mMessageManager;
     Journal mJournal;
     std::unique_ptr<SysexComponent> mRoot;
     RecordingComponent* mParent = nullptr;

@@ -4,14 +4,13 @@
 // host that keeps what the tree writes into "Hardware Display" (the bytes the output action sends).
 
 #include "RecordingMidiPort.h"
+#include "ScopedMessageManager.h"
 #include "TempFolder.h"
 
 #include "MidiOut/Controllers/MidiControllerBrowser.h"
 #include "MidiOut/Controllers/SysexShared.h"
 #include "MidiOut/OutputHWManager.h"
 #include "Params/ParameterDescriptor.h"
-
-#include <juce_events/juce_events.h>
 
 #include <cstdint>
 #include <map>
@@ -119,7 +118,6 @@ class TreeFixture
 public:
     TreeFixture()
     {
-        juce::MessageManager::getInstance();
         OutputHWManagerOptions options;
         options.mHost = &mHost;
         options.mTimers.mClock = [this] { return mNow; };
@@ -156,6 +154,8 @@ public:
     }
     MidiControllerBrowser& Browser() const { return *mManager->GetScreenComponent(); }
 
+    // First, so that it outlives the manager and its screens.
+    TestSupport::ScopedMessageManager mMessageManager;
     TestSupport::TempFolder mFolder;
     ScreenHost mHost;
     std::chrono::steady_clock::time_point mNow{};

@@ -4,25 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace Norvane::WrapperLib::EncoderDecoding {
-
-namespace {
-
-std::map<ParamId, float>& LastKnobValues()
-{
-    static std::map<ParamId, float> values;
-    return values;
-}
-
-std::map<ParamId, bool>& ToggleStates()
-{
-    static std::map<ParamId, bool> states;
-    return states;
-}
-
-} // namespace
 
 std::int32_t ToMidiValue(float normalized)
 {
@@ -35,10 +18,9 @@ bool IsAbsoluteKnobController(const std::string& controllerName)
     return JuceNorvaneLib::MidiConfigManager::IsGenericControllerName(controllerName);
 }
 
-std::int32_t AbsoluteKnobStep(ParamId id, float value)
+std::int32_t AbsoluteKnobStep(ControlMemories& memories, ParamId id, float value)
 {
-    auto& values = LastKnobValues();
-    const auto [entry, inserted] = values.try_emplace(id, value);
+    const auto [entry, inserted] = memories.mLastKnobValues.try_emplace(id, value);
     if (inserted)
         return 0;
     const float last = entry->second;
@@ -65,11 +47,12 @@ std::int32_t ScaleEncoderSteps(std::int32_t steps, const std::string& controller
     return result;
 }
 
-float ToggleButtonForHost(ParamId id, float value, const std::string& controllerName, std::int32_t hostCode)
+float ToggleButtonForHost(ControlMemories& memories, ParamId id, float value, const std::string& controllerName,
+                          std::int32_t hostCode)
 {
     if (controllerName != "Pebblepad" || hostCode != kBitwigHostCode)
         return value;
-    auto [entry, inserted] = ToggleStates().try_emplace(id, false);
+    auto [entry, inserted] = memories.mToggleStates.try_emplace(id, false);
     entry->second = !entry->second;
     return entry->second ? 1.0f : 0.0f;
 }

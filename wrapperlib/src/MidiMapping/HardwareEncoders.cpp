@@ -22,7 +22,7 @@ HardwareEncoders::HardwareEncoders(const IParamReads& params, IParamChanges& cha
 std::int32_t HardwareEncoders::GetRelativeEncoderStep(ParamId id, float value)
 {
     if (EncoderDecoding::IsAbsoluteKnobController(mHost.GetHardwareControllerName()))
-        return EncoderDecoding::AbsoluteKnobStep(id, value);
+        return EncoderDecoding::AbsoluteKnobStep(mMemories, id, value);
     if (value == EncoderDecoding::kEncoderCentre || value == 0.0f)
         return 0;
     // Back to the centre, so that the next detent the same way is a change of the value again.
@@ -46,7 +46,7 @@ void HardwareEncoders::StepParamByEncoder(ParamId id, std::int32_t wholeSteps, f
 
 float HardwareEncoders::ToggleButtonForHost(ParamId id, float value)
 {
-    return EncoderDecoding::ToggleButtonForHost(id, value, mHost.GetHardwareControllerName(),
+    return EncoderDecoding::ToggleButtonForHost(mMemories, id, value, mHost.GetHardwareControllerName(),
                                                 mHost.GetHostApplication());
 }
 

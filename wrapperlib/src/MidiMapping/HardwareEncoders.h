@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MidiMapping/EncoderDecoding.h"
 #include "Params/ParamIds.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@ class IParamReads;
 // a host reads it as a level. Each decodes by the connected controller's name, which the host
 // names.
 //
-// Threads: the message thread only (the step memories are not shared).
+// Threads: the message thread only (the step memories are this instance's own).
 class HardwareEncoders
 {
 public:
@@ -39,6 +40,8 @@ private:
     const IMidiMappingHost& mHost;
     // The detents gathered towards the next step.
     float mAccumulator = 0.0f;
+    // The knobs' last positions and the buttons' toggles.
+    EncoderDecoding::ControlMemories mMemories;
 };
 
 } // namespace Norvane::WrapperLib
