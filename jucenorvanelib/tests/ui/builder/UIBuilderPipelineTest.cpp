@@ -194,7 +194,10 @@ TEST_F(UIBuilderPipelineTest, OnlyTheEditorsBuildSetsTheLookAndFeelFromItsFilesA
 }
 
 // A description without shared components keeps none of the previous build's: the tooltip
-// managers the context offered the widgets go with the objects they named.
+// managers the context offered the widgets go with the objects they named. The second build runs
+// on the same builder, whose table still names the first build's widgets (the editor makes a fresh
+// builder for a fresh tree): they stay in place, since the build's late initialisation calls every
+// widget the table names, and a deleted one would be called after its end.
 TEST_F(UIBuilderPipelineTest, ARebuildWithoutSharedComponentsReleasesThePreviousOnes)
 {
     const std::string with = mFolder.Write(
@@ -203,7 +206,6 @@ TEST_F(UIBuilderPipelineTest, ARebuildWithoutSharedComponentsReleasesThePrevious
     mBuilder = std::make_unique<PlainBuilder>(mRoot.get(), mHost);
     ASSERT_TRUE(mBuilder->BuildUI(with, "", "", false, nullptr)) << mBuilder->GetLastError();
     EXPECT_NE(mBuilder->GetContext().mTooltipManagers, nullptr);
-    mRoot->DeleteAllChildren();
     ASSERT_TRUE(mBuilder->BuildUI(without, "", "", false, nullptr)) << mBuilder->GetLastError();
     EXPECT_EQ(mBuilder->GetContext().mTooltipManagers, nullptr);
 }
