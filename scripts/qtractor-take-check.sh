@@ -244,9 +244,10 @@ transport() { take_state transport "$@" 2>&1; }
 focus_main() { xdotool windowfocus --sync "$main" 2>/dev/null; }
 # Stops the transport when it runs, pressing Space again where Qtractor missed a press.
 stop_transport() {
-  local at _
-  for _ in 1 2 3; do
+  local at try
+  for try in 1 2 3; do
     at="$(transport Stopped 0)" && return 0
+    [ "$try" = 1 ] || echo "Qtractor missed a press of Space (JACK's transport: $at): pressed again" >&2
     focus_main
     xdotool key --clearmodifiers space
     at="$(transport Stopped 3)" && return 0
