@@ -234,20 +234,20 @@ take() { # name
   take_state mean "${listings[@]}"
 }
 # Qtractor's transport follows JACK's (its transport mode is full): what JACK's transport does is
-# what the session plays. Space toggles Qtractor's play, and Qtractor misses a press now and then on
-# a busy machine (a stop missed after a play, in about one run of three): pressed blindly, every
-# later press would then stop the transport where a play should start it, and start it where it
-# should stop, and every capture of the take would hold silence from an instrument that was sent no
-# note. So each press is checked against JACK's transport, and a play the transport did not play
-# is said to be the host's.
+# what the session plays. Space toggles Qtractor's play, and now and then on a busy machine a press
+# leaves the transport as it was (a stop after which it ran on, in about one run of three): pressed
+# blindly, every later press would then stop the transport where a play should start it, and start
+# it where it should stop, and every capture of the take would hold silence from an instrument that
+# was sent no note. So each press is checked against JACK's transport, and a play the transport did
+# not play is said to be the host's.
 transport() { take_state transport "$@" 2>&1; }
 focus_main() { xdotool windowfocus --sync "$main" 2>/dev/null; }
-# Stops the transport when it runs, pressing Space again where Qtractor missed a press.
+# Stops the transport when it runs, pressing Space again where a press left it running.
 stop_transport() {
   local at try
   for try in 1 2 3; do
     at="$(transport Stopped 0)" && return 0
-    [ "$try" = 1 ] || echo "Qtractor missed a press of Space (JACK's transport: $at): pressed again" >&2
+    [ "$try" = 1 ] || echo "a press of Space left Qtractor's transport running (JACK's: $at): pressed again" >&2
     focus_main
     xdotool key --clearmodifiers space
     at="$(transport Stopped 3)" && return 0
