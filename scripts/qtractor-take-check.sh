@@ -191,7 +191,7 @@ stop_qtractor() {
 # Answers 3 when a play was lost four times because Qtractor's transport never played it: no verdict
 # on the instrument, which was sent no note.
 take() { # name
-  local play try xruns got rc unplayed listings=()
+  local play try xruns got rc unplayed_tries listings=()
   for try in 1 2 3 4 5; do
     [ "$try" = 5 ] && { echo "the play before take $1 was lost four times: $got"; return 3; }
     got="$(take_once "$1-before")" && break
@@ -200,18 +200,18 @@ take() { # name
     echo "the play before take $1 played again ($try): $got" >&2
   done
   for play in $(seq 1 "$plays"); do
-    unplayed=0
+    unplayed_tries=0
     for try in 1 2 3 4 5; do
       if [ "$try" = 5 ]; then
         echo "play $play of take $1 was lost four times: $got"
-        [ "$unplayed" = 4 ] && return 3
+        [ "$unplayed_tries" = 4 ] && return 3
         return 1
       fi
       xruns="$(grep -c 'XRun' "$out/jack.log")"
       got="$(take_once "$1-$play")"
       rc=$?
       if [ "$rc" = 3 ]; then
-        unplayed=$((unplayed + 1))
+        unplayed_tries=$((unplayed_tries + 1))
       elif [ "$rc" != 0 ]; then
         echo "$got"
         return "$rc"
@@ -235,7 +235,7 @@ take() { # name
 }
 # Qtractor's transport follows JACK's (its transport mode is full): what JACK's transport does is
 # what the session plays. Space toggles Qtractor's play, and now and then on a busy machine a press
-# leaves the transport as it was (a stop after which it ran on, in about one run of three): pressed
+# leaves the transport as it was (a stop after which it ran on): pressed
 # blindly, every later press would then stop the transport where a play should start it, and start
 # it where it should stop, and every capture of the take would hold silence from an instrument that
 # was sent no note. So each press is checked against JACK's transport, and a play the transport did
