@@ -24,8 +24,9 @@
 # without the ALSA sequencer: where /dev/snd/seq is missing, TARSEL_ALSA_STAND_IN names a stand-in
 # for its calls (a C file, built here, or a built library) that is preloaded into Qtractor.
 # Usage: scripts/qtractor-take-check.sh [build folder (build)] [output folder (a new temporary one)]
-# Exits 1 when the takes differ or a step fails, 2 when something it needs is missing. Everything the
-# instrument, JACK and Qtractor write goes to a scratch home and system root. About 6 minutes.
+# Exits 1 when the takes differ or a step fails, 2 when something it needs is missing, 3 when
+# Qtractor's transport would not play a take (checked against JACK's transport; no verdict then).
+# Everything the instrument, JACK and Qtractor write goes to a scratch home and system root. About 6 minutes.
 set -uo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -174,8 +175,9 @@ stop_qtractor() {
 }
 # A take: the notes played from the session's start TARSEL_TAKE_PLAYS times (8 unless set), each play
 # captured from the master bus to $out/NAME-K.wav (the last one also to $out/NAME.wav) and played
-# again when JACK lost frames meanwhile or the capture does not hold the notes where the clip places
-# them (a busy machine), at most four times; its levels are each note's power over the plays. One play does not tell what the state
+# again when JACK lost frames meanwhile, the capture does not hold the notes where the clip places
+# them (a busy machine) or Qtractor's transport did not play it, at most four times; its levels are
+# each note's power over the plays. One play does not tell what the state
 # decides: a note starts at a free oscillator phase (a single voice's oscillator runs on between
 # notes), and plays of one instance with the same values, started at other moments, lie up to 0.2 dB
 # apart from 0.25 s into a note to its release; means of eight lay within 0.08 dB of each other when
@@ -186,18 +188,38 @@ stop_qtractor() {
 # fresh instance from no note at all, so a take after a replay (or after the notes a musician played
 # while editing) would start apart from a fresh one. An untaken play before the first ends on the
 # clip's last note in every round.
+# Answers 3 when a play was lost four times because Qtractor's transport never played it: no verdict
+# on the instrument, which was sent no note.
 take() { # name
-  local play try xruns got listings=()
-  take_once "$1-before" || return 1
+  local play try xruns got rc unplayed_tries listings=()
+  for try in 1 2 3 4 5; do
+    [ "$try" = 5 ] && { echo "the play before take $1 was lost four times: $got"; return 3; }
+    got="$(take_once "$1-before")" && break
+    rc=$?
+    [ "$rc" = 3 ] || { echo "$got"; return "$rc"; }
+    echo "the play before take $1 played again ($try): $got" >&2
+  done
   for play in $(seq 1 "$plays"); do
+    unplayed_tries=0
     for try in 1 2 3 4 5; do
-      [ "$try" = 5 ] && { echo "play $play of take $1 was lost four times: $got"; return 1; }
+      if [ "$try" = 5 ]; then
+        echo "play $play of take $1 was lost four times: $got"
+        [ "$unplayed_tries" = 4 ] && return 3
+        return 1
+      fi
       xruns="$(grep -c 'XRun' "$out/jack.log")"
-      take_once "$1-$play" || return 1
-      if [ "$(grep -c 'XRun' "$out/jack.log")" != "$xruns" ]; then
+      got="$(take_once "$1-$play")"
+      rc=$?
+      if [ "$rc" = 3 ]; then
+        unplayed_tries=$((unplayed_tries + 1))
+      elif [ "$rc" != 0 ]; then
+        echo "$got"
+        return "$rc"
+      elif [ "$(grep -c 'XRun' "$out/jack.log")" != "$xruns" ]; then
         got="JACK lost frames"
       # A capture that the busy machine connected late or cut short holds some of the notes or none,
-      # or holds them where the clip does not place them: the whole-note reading refuses it.
+      # or holds them where the clip does not place them: the whole-note reading refuses it. A
+      # silent one is the instrument's: the transport played the clip through the capture.
       elif ! got="$(take_state whole "$out/$1-$play.wav" 2>&1)"; then
         :
       elif got="$(take_state notes "$out/$1-$play.wav" 0.25 2>&1)"; then
@@ -211,22 +233,60 @@ take() { # name
   cp "$out/$1-$plays.wav" "$out/$1.wav"
   take_state mean "${listings[@]}"
 }
+# Qtractor's transport follows JACK's (its transport mode is full): what JACK's transport does is
+# what the session plays. Space toggles Qtractor's play, and now and then on a busy machine a press
+# leaves the transport as it was (a stop after which it ran on): pressed
+# blindly, every later press would then stop the transport where a play should start it, and start
+# it where it should stop, and every capture of the take would hold silence from an instrument that
+# was sent no note. So each press is checked against JACK's transport, and a play the transport did
+# not play is said to be the host's.
+transport() { take_state transport "$@" 2>&1; }
+focus_main() { xdotool windowfocus --sync "$main" 2>/dev/null; }
+# Stops the transport when it runs, pressing Space again where a press left it running.
+stop_transport() {
+  local at try
+  for try in 1 2 3; do
+    at="$(transport Stopped 0)" && return 0
+    [ "$try" = 1 ] || echo "a press of Space left Qtractor's transport running (JACK's: $at): pressed again" >&2
+    focus_main
+    xdotool key --clearmodifiers space
+    at="$(transport Stopped 3)" && return 0
+  done
+  echo "Qtractor's transport did not stop on Space (JACK's: $at)"
+  return 1
+}
+# One play captured; answers 3 when Qtractor's transport did not play it from the session's start
+# through the capture.
 take_once() { # name
-  local wav="$out/$1.wav"
+  local wav="$out/$1.wav" at
   rm -f "$wav"
+  stop_transport || return 3
   jack_capture -dc -ns -d 6 --bitdepth 24 --port Qtractor:Master/out_1 --port Qtractor:Master/out_2 "$wav" \
     >"$out/$1-capture.log" 2>&1 &
   local capture=$!
   # The capture is connected once its own ports show.
   for _ in $(seq 1 40); do jack_lsp -c 2>/dev/null | grep -q 'jack_capture' && break; sleep 0.25; done
-  xdotool windowfocus --sync "$main" 2>/dev/null
-  # Backward (Backspace) to the session's start, then play.
-  xdotool key --clearmodifiers BackSpace BackSpace space
-  wait "$capture"
-  shot "$out/$1-played.png"
-  xdotool windowfocus --sync "$main" 2>/dev/null
+  # Backward (Backspace) twice to the session's start, then play.
+  focus_main
+  xdotool key --clearmodifiers BackSpace BackSpace
+  if ! at="$(transport Stopped 3 0)"; then
+    wait "$capture"
+    echo "Qtractor's transport did not go back to the session's start on Backspace (JACK's: $at)"
+    return 3
+  fi
+  focus_main
   xdotool key --clearmodifiers space
+  if ! at="$(transport Rolling 3)"; then
+    wait "$capture"
+    echo "Qtractor's transport did not start on Space (JACK's: $at)"
+    return 3
+  fi
+  wait "$capture"
+  at="$(transport)"
+  shot "$out/$1-played.png"
+  stop_transport || return 3
   [ -s "$wav" ] || { echo "jack_capture wrote no take $1 (see $out/$1-capture.log)"; return 1; }
+  [ "${at%% *}" = Rolling ] || { echo "Qtractor's transport stopped before the capture ended (JACK's: $at)"; return 3; }
 }
 
 live_edits() {
@@ -277,9 +337,25 @@ plays="${TARSEL_TAKE_PLAYS:-8}"
 case "$plays" in ''|*[!0-9]*|0) echo "TARSEL_TAKE_PLAYS takes a number of plays from 1 (got '$plays')" >&2; exit 2 ;; esac
 failed=0 levels=()
 fail() { echo "FAIL $*"; failed=1; }
+# A take Qtractor's transport would not play says nothing of the instrument: no verdict, exit 3.
+unplayed() {
+  echo "NO VERDICT $*: Qtractor's transport did not play it, the instrument was sent no note"
+  [ "$failed" = 0 ] && failed=3
+}
+# Takes NAME and keeps its levels, or says why it has none.
+take_into_levels() { # name what
+  local got rc
+  got="$(take "$1")"
+  rc=$?
+  case "$rc" in
+    0) levels+=("$got"); echo "$1: $got" ;;
+    3) unplayed "$2: $got" ;;
+    *) fail "$2: $got" ;;
+  esac
+}
 echo "== live"
 if start_qtractor && live_edits; then
-  if got="$(take live)"; then levels+=("$got"); echo "live: $got"; else fail "the live take: $got"; fi
+  take_into_levels live "the live take"
   touch -d @0 "$session"
   xdotool windowfocus --sync "$main" 2>/dev/null
   xdotool key --clearmodifiers ctrl+s
@@ -297,7 +373,7 @@ for round in 1 2; do
   start_qtractor || { fail "reopening"; break; }
   # The instrument restores its state on the message thread as the session opens.
   sleep 3
-  if got="$(take "reopen-$round")"; then levels+=("$got"); echo "reopen-$round: $got"; else fail "the take after reopen $round: $got"; fi
+  take_into_levels "reopen-$round" "the take after reopen $round"
   stop_qtractor || fail "closing Qtractor"
 done
 # The largest difference, note by note, between the first listing and each of the others.

@@ -19,10 +19,17 @@
 #                                 note's mean power (dB), then how far its plays lay apart (the widest
 #                                 spread of a note, dB): "C3 dB G3 dB C4 dB spread DB"
 #   saved QTR                     what a saved session holds of the instance: "PARAMS values, chunk BYTES"
+#   transport [STATE SECONDS [FRAMES]]
+#                                 JACK's transport (of the server JACK_DEFAULT_SERVER names), which
+#                                 Qtractor's follows: "STATE FRAME" (Stopped, Rolling, Starting, ...);
+#                                 with STATE, waits up to SECONDS until the transport is in it (and at
+#                                 most FRAMES from the start when given), failing with what it last read
 import base64
+import ctypes
 import math
 import struct
 import sys
+import time
 import wave
 import xml.etree.ElementTree as ET
 import zlib
@@ -368,6 +375,53 @@ def saved(path):
     sys.exit('%s holds no Tarsel3' % path)
 
 
+TRANSPORT_STATES = {0: 'Stopped', 1: 'Rolling', 2: 'Looping', 3: 'Starting', 4: 'NetStarting'}
+# jack_position_t begins with two 64-bit fields and the frame rate; the frame follows.
+POSITION_FRAME_OFFSET = 20
+
+
+def transport(args):
+    """Reads JACK's transport through a client of its own that joins no graph (it is never
+    activated): Qtractor and the capture are not disturbed."""
+    try:
+        jack = ctypes.CDLL('libjack.so.0')
+    except OSError as error:
+        sys.exit('no JACK library: %s' % error)
+    jack.jack_client_open.restype = ctypes.c_void_p
+    jack.jack_client_open.argtypes = [ctypes.c_char_p, ctypes.c_int, ctypes.POINTER(ctypes.c_int)]
+    jack.jack_transport_query.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+    jack.jack_client_close.argtypes = [ctypes.c_void_p]
+    no_start_server = 0x01
+    status = ctypes.c_int(0)
+    client = jack.jack_client_open(b'take-transport', no_start_server, ctypes.byref(status))
+    if not client:
+        sys.exit('no JACK server to ask for its transport (status 0x%x)' % status.value)
+    # Larger than any jack_position_t: only the frame is read from it.
+    position = ctypes.create_string_buffer(1024)
+
+    def read():
+        state = jack.jack_transport_query(client, position)
+        frame = int.from_bytes(position.raw[POSITION_FRAME_OFFSET:POSITION_FRAME_OFFSET + 4], 'little')
+        return TRANSPORT_STATES.get(state, str(state)), frame
+
+    try:
+        state, frame = read()
+        if not args:
+            print(state, frame)
+            return
+        wanted, seconds = args[0], float(args[1])
+        frames = int(args[2]) if len(args) > 2 else None
+        deadline = time.monotonic() + seconds
+        while not (state == wanted and (frames is None or frame <= frames)):
+            if time.monotonic() >= deadline:
+                sys.exit('%s %d' % (state, frame))
+            time.sleep(0.01)
+            state, frame = read()
+        print(state, frame)
+    finally:
+        jack.jack_client_close(client)
+
+
 def main(args):
     if len(args) == 2 and args[0] == 'midi':
         write_midi(args[1])
@@ -381,6 +435,8 @@ def main(args):
         print(mean_levels(args[1:]))
     elif len(args) == 2 and args[0] == 'saved':
         print(saved(args[1]))
+    elif len(args) in (1, 3, 4) and args[0] == 'transport':
+        transport(args[1:])
     else:
         sys.exit(__doc__ if __doc__ else 'usage: see the head of this file')
 
