@@ -197,9 +197,16 @@ TEST_F(OutputMidiOnInstrumentTest, OpensTheControllerPortSendsInitThenCurrentVal
     EXPECT_EQ(mRecord->mClosed, 1);
 }
 
+// The controller models of the first definitions a bundle's instances read become the items of the
+// process-wide "MIDI Controller" parameter, read once per bundle: the shipped definitions get a suite
+// and a bundle of their own, so that the small fixture's three models stay the items of the others.
+class ShippedControllersOnInstrumentTest : public OutputMidiOnInstrumentTest
+{
+};
+
 // The definitions the instrument ships are read whole by the instrument: a file that names a
 // parameter the instrument lacks would leave it with no controller at all.
-TEST_F(OutputMidiOnInstrumentTest, TheShippedDefinitionsLoadAndDriveTheirController)
+TEST_F(ShippedControllersOnInstrumentTest, TheShippedDefinitionsLoadAndDriveTheirController)
 {
     const std::string shipped = std::string(TARSEL_RESOURCES_FOLDER) + "/controllers/controllers.prefmidi.xml";
     BaseController& instrument = Start({"Keys", "Tonedeck mk3 DAW"}, {}, shipped);

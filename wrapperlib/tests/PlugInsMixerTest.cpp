@@ -290,6 +290,8 @@ TEST_F(PlugInsMixerTest, EveryBlockIsRecordedOnlyWhileTheRecorderRecordsAudio)
 TEST_F(PlugInsMixerTest, AFullStatisticsQueueWarnsOncePerProcess)
 {
     using Norvane::JuceNorvaneLib::Performance::PerformanceManagerImpl;
+    // An earlier test of the process that filled a queue had the one warning given already.
+    PlugInsMixer::ForgetStatisticsQueueWarningForTests();
     TestSupport::LogRecorder lines;
     TestSupport::ScopedLogging logging({{"process", CLog::Warning}}, &lines);
     Start(1);

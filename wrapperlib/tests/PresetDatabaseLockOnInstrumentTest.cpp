@@ -4,6 +4,7 @@
 // fills once the browser starts.
 
 #include "HostWindowSupport.h"
+#include "InProcessInstrumentFolders.h"
 #include "RunningInstrumentSupport.h"
 #include "TimerCensusSupport.h"
 #include "WindowManagerAtoms.h"
@@ -51,7 +52,15 @@ namespace {
 
 using LockedBrowser = Norvane::JuceNorvaneLib::Browser::PresetBrowserController;
 
-class PresetDatabaseLockOnInstrumentTest : public RunningInstrumentTest
+// Each test's own user folders, made before its instances and dropped after them: the presets
+// database and its playlists live there, and shared by the suite, a playlist one test made was in
+// the next test's playlists menu.
+struct PresetDatabaseLockTestFolders
+{
+    TestSupport::InProcessInstrumentFolders mOwnFolders;
+};
+
+class PresetDatabaseLockOnInstrumentTest : private PresetDatabaseLockTestFolders, public RunningInstrumentTest
 {
 protected:
     // Tarsel3's own editor built into the view; on the message thread.

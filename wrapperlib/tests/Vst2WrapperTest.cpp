@@ -370,9 +370,6 @@ int ControllerIndexOf(BaseController& controller, ParamId id)
 class Vst2Wrapped : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { sFolders = std::make_unique<TestSupport::InProcessInstrumentFolders>(); }
-    static void TearDownTestSuite() { sFolders.reset(); }
-
     void SetUp() override
     {
         CSingleton<InstrumentParamDescArray>::DestroyInstance();
@@ -401,7 +398,10 @@ protected:
                                    static_cast<std::int32_t>(ProductInfo::kVst2UniqueId), &Host);
     }
 
-    static inline std::unique_ptr<TestSupport::InProcessInstrumentFolders> sFolders;
+    // Each test's own folders: an instance keeps values such as its MIDI channel in the user's
+    // preference file, which the next instance starts from; shared by the suite, a test that chose
+    // channel 2 left every later test deaf to its controller moves on channel 1.
+    TestSupport::InProcessInstrumentFolders mFolders;
     TestSupport::TempFolder mFolder;
 };
 

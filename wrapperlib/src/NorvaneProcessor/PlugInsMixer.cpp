@@ -954,6 +954,11 @@ void PlugInsMixer::ZeroHostOutputs(ProcessData& host, std::int32_t frames) const
 
 // ---- statistics -------------------------------------------------------------------------------
 
+void PlugInsMixer::ForgetStatisticsQueueWarningForTests()
+{
+    gStatisticsQueueFullWarned.store(false, std::memory_order_relaxed);
+}
+
 void PlugInsMixer::StatisticsStart(std::int32_t frames)
 {
     if (frames != mBudgetFrames)

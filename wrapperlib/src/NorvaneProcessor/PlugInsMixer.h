@@ -71,6 +71,9 @@ public:
     bool IsCpuLoadWanted() const { return mCpuLoadWanted.load(std::memory_order_relaxed); }
     // The mixer's measures of its own time (on the thread that processes, or while it does not).
     const PerfMeasureSet& GetMeasures() const;
+    // A full statistics queue is warned of once per process. A test of that warning starts from a
+    // process that has given none; while no instance processes.
+    static void ForgetStatisticsQueueWarningForTests();
     // Not owned; none (the default) records no per-block statistics.
     void SetPerformanceManager(JuceNorvaneLib::Performance::IPerformanceManager* recorder) { mRecorder = recorder; }
     // Not owned; the controller's MIDI-learn manager, told of every start of playback.
